@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Builds and runs every test of one preset: default (or ci in CI), asan, tsan.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+preset=${1:-$([ "${CI:-}" = "true" ] && echo ci || echo default)}
+bash scripts/build.sh "$preset"
+ctest --preset "$preset"

@@ -1,0 +1,56 @@
+#pragma once
+// The run log: the UTF-16 file every split writes under its run stamp, and
+// the texts of its lines. Writes go to TessaroApp().m_logFile; a log that
+// cannot be opened or written is skipped silently and never harms the run.
+
+#include <QDateTime>
+#include <QString>
+#include <cstdint>
+
+#include "store/LNStatus.h"
+
+class SplitPage;
+
+// "%d-%d-%d-%d-%d-%d" of day, month, year, hour, minute, second, unpadded.
+QString RunStamp(const QDateTime& localTime);
+// The log file path for a stamp: AppPaths::LogFolder() + "/OrbelTessaro_log_" + stamp + ".txt".
+QString RunLogPath(const QString& stamp);
+
+// Closes the previous log if open, makes the log folder, and opens (or
+// appends to) the file of this stamp.
+void OpenRunLog(const QString& stamp);
+// Appends the text's UTF-16 code units at once.
+void WriteLog(const QString& text);
+
+// The option lines of the runs.
+namespace OptionLine {
+inline constexpr const char* kSender = "Selected option:\tSplit by Sender Email Address \r\n";
+inline constexpr const char* kSelectedFolders = "Selected option:\tSave selected folders \r\n";
+inline constexpr const char* kDate = "Selected option:\tSplit by Date\r\n";
+inline constexpr const char* kPerFolder = "Selected option:\tSplit by folder\r\n";
+inline constexpr const char* kDateRange = "Selected option:\tSplit by Date Range\r\n";
+inline constexpr const char* kSize = "Selected option:\tSplit by size\r\n";
+}  // namespace OptionLine
+
+// The star line then the option line.
+void WriteRunHeader(const char* optionLine);
+void WriteStartTimeLine(const QString& stamp);
+void WriteDatabaseCreatedLine(const QString& path);
+void WriteDatabaseFailedLine();
+void WriteFolderHeader(const QString& folderName);
+void WriteWarningLine();
+void WriteErrorLine();
+void WriteItemBlock(NOTEID noteId, const QString& formName, NOTEID newNoteId);
+// "Total Items Found: ... , Items not save: N", without line breaks.
+QString FolderSummaryText(std::uint64_t found, std::uint64_t saved, std::uint64_t duplicates,
+                          std::uint64_t notSaved);
+// The summary text, then "\r\n" twice.
+void WriteFolderSummary(const QString& summaryText);
+
+// "%d:%d:%d" of whole hours, minutes and seconds (hours are not wrapped at a day).
+QString FormatElapsed(std::int64_t seconds);
+// Summary lines 1 to 6: slash line, "Work Completed!!!!", elapsed time since
+// `start`, warning and error totals, slash line.
+void WriteRunSummaryLines(const QDateTime& start);
+// The summary lines, then the row "Splitting process for selected file has been done successfully".
+void WriteRunSummary(SplitPage& page, const QDateTime& start);

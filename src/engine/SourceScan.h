@@ -1,0 +1,18 @@
+#pragma once
+// Opening the chosen source database and listing its folders and the
+// well-known views, for the file information page.
+
+#include <cstdint>
+
+class FileInfoPage;
+
+// Opens TessaroApp().m_sourcePath as m_sourceDb and takes its handle.
+// Returns true when open, false when anything failed.
+bool OpenSourceDatabase();
+// Fills m_folders (the ($All) view last) and returns the total of the entry
+// counts of every accepted folder and view except ($All). On a failure midway
+// the records found so far stay and the total so far is returned.
+std::uint64_t ScanSourceFolders();
+// The page's worker: open, scan, read the size, fill the page's labels and
+// enable its buttons whatever the outcome.
+void RunOpenAndScan(FileInfoPage& page);

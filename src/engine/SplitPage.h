@@ -1,0 +1,51 @@
+#pragma once
+// A page that runs splits: the output page (folders, date, sender) and the
+// size page. The worker procedures take the page as their only argument; the
+// page holds what they read and what they keep between databases.
+
+#include <QString>
+#include <cstdint>
+
+#include "engine/WorkerPage.h"
+#include "store/LNDatabase.h"
+#include "store/LNViewFolder.h"
+
+class FolderTree;
+
+class SplitPage : public WorkerPage {
+ public:
+  virtual void AddLogRow(const QString& text) = 0;
+  virtual void SetProgressRange(int upper) = 0;  // 0 .. upper
+  virtual void SetProgressPosition(int position) = 0;
+  // Shows or hides the progress bar and the Stop button together.
+  virtual void SetRunControlsVisible(bool visible) = 0;
+  virtual void SetBackEnabled(bool enabled) = 0;
+
+  const FolderTree* m_folderTree = nullptr;  // the option page's tree
+  QString m_outputDir;
+  LNDatabase m_outputDb;            // the destination database, reused for every output
+  DBHANDLE m_outputDbHandle = 0;
+  LNViewFolder m_contactFolder;     // "Contact Folder" of the current output database
+  std::int32_t m_fallbackFolderNumber = 0;
+  std::int32_t m_takenItemCount = 0;
+  std::int32_t m_progressPosition = 0;
+};
+
+// The output page: the folder, date and sender splits.
+class OutputSplitPage : public SplitPage {
+ public:
+  bool m_selectedFolders = false;  // set by Split for "all selected folders into one"
+  bool m_perRange = false;         // set by Split for "one database per range"
+  std::int32_t m_currentRange = 0;
+};
+
+// The size page.
+class SizeSplitPage : public SplitPage {
+ public:
+  virtual void SetSizeBoxEnabled(bool enabled) = 0;
+
+  std::uint64_t m_splitSize = 0;
+  std::uint64_t m_currentSize = 0;
+  bool m_startNewDatabase = false;
+  std::int32_t m_databaseNumber = 0;  // never reset by a run
+};
