@@ -9,6 +9,8 @@
 
 #include <QString>
 
+class QDateTime;
+
 class OleDateTime {
  public:
   enum class Status { Valid, Invalid, Null };
@@ -17,12 +19,17 @@ class OleDateTime {
   // Invalid when the parts do not make a calendar date and time
   // (year 100..9999, month 1..12, day within the month, 0..23:59:59).
   OleDateTime(int year, int month, int day, int hour, int minute, int second);
-  static OleDateTime FromDays(double days);  // valid
+  // Valid within years 100..9999, invalid outside them (and for NaN).
+  static OleDateTime FromDays(double days);
+  // The local date and time shown by `local`, to the second; invalid when
+  // `local` is not valid.
+  static OleDateTime FromDateTime(const QDateTime& local);
 
   Status GetStatus() const { return status_; }
   bool IsValid() const { return status_ == Status::Valid; }
   double Days() const { return days_; }
 
+  // The parts of the value, rounded to the second; -1 when it is not valid.
   int GetYear() const;
   int GetMonth() const;
   int GetDay() const;

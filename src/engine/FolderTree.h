@@ -27,7 +27,7 @@ class FolderTree {
   TreeItem InsertItem(TreeItem parent, const QString& text, int picture);
   void Clear();
 
-  TreeItem GetRootItem() const;  // the first top-level item
+  TreeItem GetRootItem() const;                // the first top-level item
   TreeItem GetChildItem(TreeItem item) const;  // first child
   TreeItem GetNextSiblingItem(TreeItem item) const;
   TreeItem GetParentItem(TreeItem item) const;
@@ -52,6 +52,10 @@ class FolderTree {
   void SetCheck(TreeItem item, bool checked);
   // A user's click on the check box: flips the item's own flag (which for a
   // partly checked item may differ from what it shows) and applies it as SetCheck does.
+  // An item above a change takes its own flag from its new state when that is
+  // checked or unchecked and keeps it when partly checked, so a click on a
+  // partly checked item clears everything below it when the item had been
+  // checked before, and checks everything below it when it had been clear.
   void ClickCheckBox(TreeItem item);
 
   // Called after any change of text, bold, state or structure, with the item
@@ -68,7 +72,19 @@ class FolderTree {
     bool ownChecked = false;
     int state = kUnchecked;
     TreeItem parent = kNoItem, firstChild = kNoItem, lastChild = kNoItem, nextSibling = kNoItem;
+    // Children by state, so that a change updates its ancestors without
+    // scanning their children: a root with thousands of folders stays quick.
+    std::uint32_t childCount = 0, checkedChildren = 0, uncheckedChildren = 0;
   };
+  Node* Find(TreeItem item);
+  const Node* Find(TreeItem item) const;
+  TreeItem LastTopLevelItem() const;
+  void ApplyToSubtree(TreeItem item, bool checked);
+  void UpdateAncestors(TreeItem item);
+  int StateFromChildren(const Node& node) const;
+  void SetState(TreeItem item, int state);
+  void Notify(TreeItem item) const;
+
   std::vector<Node> items_;  // item n is items_[n - 1]
   std::function<void(TreeItem)> listener_;
 };

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# The benchmark: builds the default preset, makes a mailbox of about 1 GB once
+# (kept in build/bench-data and reused), and prints the figures.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/build.sh default
+bin=build/default/bin
+data=build/bench-data
+mkdir -p "$data"
+[ -f "$data/big.nsf" ] || "$bin/tessaro-store" demo "$data/big.nsf" --mails 40000 --target-mb 1000 --seed 7
+[ -f "$data/small.nsf" ] || "$bin/tessaro-store" demo "$data/small.nsf" --mails 20000 --seed 11
+export XDG_DATA_HOME="$PWD/$data/xdg"
+"$bin/tessaro-bench" "$bin" "$data/big.nsf" "$data/small.nsf" "$data/work"

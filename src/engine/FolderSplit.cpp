@@ -1,0 +1,172 @@
+#include "engine/FolderSplit.h"
+
+#include <set>
+
+#include "app/TessaroApp.h"
+#include "engine/Clock.h"
+#include "engine/FolderTransfer.h"
+#include "engine/OutputDatabase.h"
+#include "engine/RunFrame.h"
+#include "engine/RunLog.h"
+#include "engine/SelectionRules.h"
+#include "engine/SplitPage.h"
+#include "store/LNViewFolder.h"
+
+namespace {
+
+struct OneDatabaseMode {
+  const char* optionLine;
+  const char* namePrefix;
+};
+
+OneDatabaseMode ChooseOneDatabaseMode(const OutputSplitPage& page) {
+  if (TessaroApp().m_savePageFrom == 133) return {OptionLine::kSender, "SplitEmailIdBased"};
+  if (page.m_selectedFolders) return {OptionLine::kSelectedFolders, "SelectedfolderBased"};
+  return {OptionLine::kDate, "SplitDateBased"};
+}
+
+QString FolderName(NOTEID noteId) {
+  const auto& names = TessaroApp().m_folderNames;
+  const auto found = names.find(noteId);
+  return found == names.end() ? QString() : found->second;
+}
+
+// What a per-folder run remembers between folders. A folder met again under
+// another tree item (a nested folder listed before its parent lends its note
+// ID to the parent's level) already has its database and is not made twice;
+// two folders whose names become the same file name get numbered names.
+struct PerFolderRun {
+  std::set<NOTEID> foldersWithDatabase;
+  std::set<QString> namesUsed;
+};
+
+QString UniqueDatabaseName(PerFolderRun& run, const QString& folderName) {
+  const QString base = QStringLiteral("Database_") + FileNameSafe(folderName);
+  QString name = base;
+  for (int n = 2; run.namesUsed.count(name) != 0; ++n) name = base + QStringLiteral("(%1)").arg(n);
+  run.namesUsed.insert(name);
+  return name;
+}
+
+// Begins the per-folder database of a folder; false when it cannot be made.
+bool BeginFolderDatabase(OutputSplitPage& page, PerFolderRun& run, const QString& folderName) {
+  const QString path =
+      OutputDatabasePath(page.m_outputDir, UniqueDatabaseName(run, folderName) + RunStamp(Clock::Now()));
+  page.AddLogRow(QStringLiteral("Creating Database: ") + path);
+  if (CreateOutputDatabase(page, path, OutputMode::PerFolder)) return true;
+  page.AddLogRow(QStringLiteral("Database not created: ") + path);
+  WriteDatabaseFailedLine();
+  return false;
+}
+
+// One taken folder: its destination folder, its documents, its summary.
+// `perFolder` is null for the runs that fill one database at a time.
+bool ProcessTakenFolder(OutputSplitPage& page, TreeItem item, const SelectionRule& rule, PerFolderRun* perFolder) {
+  CTessaroApp& app = TessaroApp();
+  const FolderTree& tree = *page.m_folderTree;
+  page.SetProgressPosition(++page.m_progressPosition);
+  const NOTEID noteId = tree.GetItemData(item);
+  if (perFolder && perFolder->foldersWithDatabase.count(noteId) != 0) return true;
+  page.AddLogRow(QStringLiteral("Processing Folder: ") + tree.GetItemText(item));
+  const QString name = FolderName(noteId);
+  if (perFolder && app.m_folderNames.count(noteId) != 0) {
+    if (!BeginFolderDatabase(page, *perFolder, name)) return false;
+    perFolder->foldersWithDatabase.insert(noteId);
+  }
+
+  LNViewFolder destination;
+  const auto readyName = MakeDestinationFolder(page.m_outputDb, name, [&page] {
+    return QStringLiteral("Folder #") + QString::number(++page.m_fallbackFolderNumber);
+  }, &destination);
+  if (readyName) WriteFolderHeader(*readyName);
+  const bool goOn = TransferFolder(page, destination, noteId, rule);
+  destination.Save(0);
+  destination.Close();
+  if (perFolder) {
+    page.m_contactFolder.Save(0);
+    page.m_contactFolder.Close();
+  }
+  return goOn;
+}
+
+// The progress set-up, the walk from the root's first child, the bar to N.
+void WalkTakenFolders(OutputSplitPage& page, const SelectionRule& rule, PerFolderRun* perFolder) {
+  SetUpProgress(page);
+  const FolderTree& tree = *page.m_folderTree;
+  const TreeItem root = tree.GetRootItem();
+  const TreeItem first = root == FolderTree::kNoItem ? FolderTree::kNoItem : tree.GetChildItem(root);
+  if (first != FolderTree::kNoItem) {
+    WalkFolders(tree, first, [&](TreeItem item) { return ProcessTakenFolder(page, item, rule, perFolder); });
+  }
+  page.SetProgressPosition(page.m_takenItemCount);
+}
+
+}  // namespace
+
+void RunOneDatabaseSplit(OutputSplitPage& page) {
+  const OneDatabaseMode mode = ChooseOneDatabaseMode(page);
+  RunFrame frame;
+  BeginRun(page, mode.optionLine, frame);
+  WriteStartTimeLine(frame.stamp);
+
+  const QString path = OutputDatabasePath(page.m_outputDir, QString::fromLatin1(mode.namePrefix) + frame.stamp);
+  page.AddLogRow(QStringLiteral("Creating NSF Database: ") + path);
+  if (!CreateOutputDatabase(page, path, OutputMode::OneDatabase)) {
+    WriteDatabaseFailedLine();
+    page.AddLogRow(QStringLiteral("Database not created"));
+    EndRunWithoutDatabase(page, frame);
+    return;
+  }
+  WalkTakenFolders(page, ChooseSelectionRule(page), nullptr);
+  FinishOutputDatabase(page);
+  EndRun(page, frame);
+}
+
+void RunPerFolderSplit(OutputSplitPage& page) {
+  RunFrame frame;
+  BeginRun(page, OptionLine::kPerFolder, frame);
+  WriteStartTimeLine(frame.stamp);
+  PerFolderRun perFolder;
+  WalkTakenFolders(page, SelectAll, &perFolder);
+  page.m_outputDb.Close();
+  EndRun(page, frame);
+}
+
+void RunPerRangeSplit(OutputSplitPage& page) {
+  CTessaroApp& app = TessaroApp();
+  RunFrame frame;
+  BeginRun(page, OptionLine::kDateRange, frame);
+  const SelectionRule rule = ChooseSelectionRule(page);
+  for (std::size_t i = 0; i < app.m_dateRanges.size() && app.m_continue.load() != 0; ++i) {
+    page.m_currentRange = static_cast<std::int32_t>(i);
+    const QString stamp = RunStamp(Clock::Now());
+    WriteStartTimeLine(stamp);
+    const QString path =
+        OutputDatabasePath(page.m_outputDir, QStringLiteral("SplitDaterange") + QString::number(i) + stamp);
+    page.AddLogRow(QStringLiteral("Creating NSF Database: ") + path);
+    if (!CreateOutputDatabase(page, path, OutputMode::PerRange)) {
+      WriteDatabaseFailedLine();
+      page.AddLogRow(QStringLiteral("Database not created"));
+      continue;
+    }
+    WalkTakenFolders(page, rule, nullptr);
+    FinishOutputDatabase(page);
+    app.m_copiedNoteIds.clear();
+  }
+  EndRun(page, frame);
+}
+
+void RunChosenSplit(OutputSplitPage& page) {
+  const CTessaroApp& app = TessaroApp();
+  page.m_selectedFolders = false;
+  page.m_perRange = false;
+  if (app.m_savePageFrom == 132 && app.m_singleOutput == 0) {
+    page.m_perRange = true;
+    RunPerRangeSplit(page);
+  } else if (app.m_savePageFrom == 130 && app.m_singleOutput == 0) {
+    RunPerFolderSplit(page);
+  } else {
+    page.m_selectedFolders = app.m_savePageFrom == 130;
+    RunOneDatabaseSplit(page);
+  }
+}

@@ -1,0 +1,145 @@
+#include "engine/FolderTransfer.h"
+
+#include "app/TessaroApp.h"
+#include "engine/RunLog.h"
+#include "engine/SplitPage.h"
+#include "engine/StoreText.h"
+#include "engine/FolderTreeBuilder.h"
+#include "store/CoreApi.h"
+#include "store/LNDatabase.h"
+#include "store/LNDocument.h"
+#include "store/LNViewFolder.h"
+
+namespace {
+
+bool StopRequested() { return TessaroApp().m_continue.load() == 0; }
+
+// Opens a source folder to read its documents; some folders only open plainly.
+void OpenForReading(LNViewFolder& folder) {
+  if (folder.Open(LNVFOPEN_READ_DOCUMENTS) != LNNOERROR) folder.Open(0);
+}
+
+bool IsContactForm(const QString& form) {
+  return form == QLatin1String("Person") || form == QLatin1String("Group");
+}
+
+// One entry of the source folder: open, count, skip duplicates, select, copy,
+// log and file the copy.
+void TransferEntry(SplitPage& page, const LNViewFolder& source, std::uint32_t index, LNViewFolder& destination,
+                   const SelectionRule& rule, const std::function<void(std::uint32_t)>& onCopyTried,
+                   FolderCounts& counts) {
+  CTessaroApp& app = TessaroApp();
+  const LNVFEntry entry = source[index];
+  if (entry.IsNull()) return;
+
+  LNDocument doc;
+  entry.GetDocument(&doc);
+  doc.Open(0);
+  if (!doc.IsOpen()) {
+    ++app.m_warningCount;
+    WriteWarningLine();
+    return;
+  }
+  const QString form = FromStoreText(doc.GetFormName());
+  const NOTEID noteId = doc.GetNoteID();
+  const std::uint32_t size = doc.GetSize();
+  ++counts.found;
+
+  app.m_copiedInsert = app.m_copiedNoteIds.insert({noteId, 11});
+  if (!app.m_copiedInsert.second) {
+    doc.Close();
+    ++counts.duplicates;
+    return;
+  }
+  bool selected = false;
+  try {
+    selected = rule(doc);
+  } catch (const LNStatusError&) {
+    doc.Close();
+    throw;
+  }
+  if (!selected) {
+    ++counts.notSaved;
+    return;
+  }
+
+  NOTEID newNoteId = 0;
+  WORD noteClass = 0;
+  const STATUS copyStatus = NSFDbCopyNote(app.m_sourceDbHandle, noteId, page.m_outputDbHandle, &newNoteId, &noteClass);
+  if (copyStatus != 0) {
+    newNoteId = 0;
+    ++counts.notSaved;
+    ++app.m_errorCount;
+    WriteErrorLine();
+  }
+  if (onCopyTried) onCopyTried(size);
+  doc.Close();
+  WriteItemBlock(noteId, form, newNoteId);
+  if (copyStatus == 0 && destination.FolderAddDocument(newNoteId) != LNNOERROR && IsContactForm(form)) {
+    page.m_contactFolder.FolderAddDocument(newNoteId);
+  }
+}
+
+}  // namespace
+
+bool WalkFolders(const FolderTree& tree, TreeItem item, const std::function<bool(TreeItem)>& processTaken) {
+  if (StopRequested()) return false;
+  for (TreeItem sibling = item; sibling != FolderTree::kNoItem; sibling = tree.GetNextSiblingItem(sibling)) {
+    if (tree.IsTaken(sibling) && !processTaken(sibling)) return false;
+    const TreeItem child = tree.GetChildItem(sibling);
+    if (child != FolderTree::kNoItem && !WalkFolders(tree, child, processTaken)) return false;
+  }
+  return true;
+}
+
+void SetUpProgress(SplitPage& page) {
+  const FolderTree& tree = *page.m_folderTree;
+  page.m_takenItemCount = CountTakenItems(tree);
+  page.m_progressPosition = 0;
+  page.SetProgressPosition(0);
+  page.SetProgressRange(page.m_takenItemCount);
+  const TreeItem root = tree.GetRootItem();
+  if (root != FolderTree::kNoItem && tree.IsTaken(root)) ++page.m_progressPosition;
+}
+
+std::optional<QString> MakeDestinationFolder(LNDatabase& db, const QString& name,
+                                             const std::function<QString()>& fallbackName,
+                                             LNViewFolder* folder) {
+  const LNString storeName = ToStoreText(name);
+  if (db.GetViewFolder(storeName, folder) == LNNOERROR) {
+    if (!folder->IsOpen()) folder->Open(0);
+    return name;
+  }
+  if (db.CreateFolder(storeName, folder) == LNNOERROR) return name;
+  const QString fallback = fallbackName();
+  if (db.CreateFolder(ToStoreText(fallback), folder) == LNNOERROR) return fallback;
+  return std::nullopt;
+}
+
+bool TransferFolder(SplitPage& page, LNViewFolder& destination, NOTEID noteId, const SelectionRule& rule,
+                    const std::function<void(std::uint32_t)>& onCopyTried,
+                    const std::function<bool()>& beforeEntry) {
+  CTessaroApp& app = TessaroApp();
+  FolderCounts counts;
+  try {
+    LNViewFolder source;
+    app.m_sourceDb.GetViewFolder(noteId, &source);
+    OpenForReading(source);
+    const std::uint32_t entryCount = source.GetEntryCount();
+    for (std::uint32_t i = 0; i < entryCount && !StopRequested(); ++i) {
+      if (beforeEntry && !beforeEntry()) break;
+      try {
+        TransferEntry(page, source, i, destination, rule, onCopyTried, counts);
+      } catch (const LNStatusError&) {
+        // The entry is abandoned; what was counted for it stays counted.
+      }
+    }
+    source.Close();
+  } catch (const LNStatusError&) {
+    return !StopRequested();
+  }
+  const QString summary = FolderSummaryText(counts.found, counts.Saved(), counts.duplicates, counts.notSaved);
+  if (!StopRequested()) page.AddLogRow(summary);
+  WriteFolderSummary(summary);
+  return !StopRequested();
+}

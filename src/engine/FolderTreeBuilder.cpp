@@ -1,0 +1,115 @@
+#include "engine/FolderTreeBuilder.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <array>
+
+#include "engine/FolderTree.h"
+
+namespace {
+
+struct PictureRule {
+  const char* fragment;
+  int picture;
+};
+
+// Tested in this order, first match wins: a name holding both "Junk E-mail"
+// and "Inbox" shows the junk picture.
+constexpr std::array<PictureRule, 17> kPictureRules{{
+    {"Junk E-mail", 14},
+    {"Inbox", 3},
+    {"Outbox", 6},
+    {"RSS Feeds", 17},
+    {"Sent Items", 7},
+    {"Drafts", 2},
+    {"Deleted Items", 16},
+    {"Large Mail", 15},
+    {"Unread Mail", 15},
+    {"Categorized Mail", 15},
+    {"Search Folders", 15},
+    {"Search", 15},
+    {"Calendar", 1},
+    {"Tasks", 8},
+    {"Journal", 4},
+    {"Notes", 5},
+    {"Contacts", 11},
+}};
+constexpr int kOtherFolderPicture = 10;
+constexpr int kRootPicture = 0;
+
+QString FileNamePart(const QString& path) {
+  const qsizetype separator =
+      std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
+  return path.mid(separator + 1);
+}
+
+TreeItem FindChild(const FolderTree& tree, TreeItem parent, const QString& text) {
+  for (TreeItem child = tree.GetChildItem(parent); child != FolderTree::kNoItem;
+       child = tree.GetNextSiblingItem(child)) {
+    if (tree.GetItemText(child) == text) return child;
+  }
+  return FolderTree::kNoItem;
+}
+
+TreeItem InsertFolderItem(FolderTree& tree, TreeItem parent, const QString& text,
+                          const FolderRecord& record) {
+  const TreeItem item = tree.InsertItem(parent, text, FolderPicture(text));
+  if (record.hasDocuments) tree.SetItemBold(item, true);
+  tree.SetItemData(item, record.noteId);
+  tree.SetCheck(item, true);
+  return item;
+}
+
+void InsertNestedFolder(FolderTree& tree, TreeItem root, const FolderRecord& record) {
+  TreeItem parent = root;
+  for (const QString& piece : record.name.split(QLatin1Char('\\'))) {
+    if (const TreeItem existing = FindChild(tree, parent, piece); existing != FolderTree::kNoItem) {
+      parent = existing;
+    } else if (!piece.isEmpty()) {
+      const TreeItem item = InsertFolderItem(tree, parent, piece, record);
+      tree.Expand(parent);
+      parent = item;
+    }
+  }
+}
+
+}  // namespace
+
+int FolderPicture(const QString& text) {
+  for (const PictureRule& rule : kPictureRules) {
+    if (text.contains(QLatin1String(rule.fragment), Qt::CaseSensitive)) return rule.picture;
+  }
+  return kOtherFolderPicture;
+}
+
+void BuildFolderTree(const QString& sourcePath, const std::vector<FolderRecord>& folders,
+                     std::map<NOTEID, QString>& folderNames, FolderTree& tree) {
+  tree.Clear();
+  const TreeItem root = tree.InsertItem(FolderTree::kNoItem, FileNamePart(sourcePath), kRootPicture);
+  tree.SetCheck(root, true);
+  for (const FolderRecord& record : folders) {
+    folderNames.emplace(record.noteId, record.name);
+    if (record.name.contains(QLatin1Char('\\'))) {
+      InsertNestedFolder(tree, root, record);
+    } else {
+      InsertFolderItem(tree, root, record.name, record);
+    }
+  }
+  tree.Expand(root);
+}
+
+int CountTakenItems(const FolderTree& tree) {
+  int taken = 0;
+  std::vector<TreeItem> pending;
+  if (tree.GetRootItem() != FolderTree::kNoItem) pending.push_back(tree.GetRootItem());
+  while (!pending.empty()) {
+    const TreeItem item = pending.back();
+    pending.pop_back();
+    if (tree.IsTaken(item)) ++taken;
+    for (TreeItem child = tree.GetChildItem(item); child != FolderTree::kNoItem;
+         child = tree.GetNextSiblingItem(child)) {
+      pending.push_back(child);
+    }
+  }
+  return taken;
+}

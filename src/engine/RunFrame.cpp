@@ -1,0 +1,42 @@
+#include "engine/RunFrame.h"
+
+#include "app/TessaroApp.h"
+#include "engine/Clock.h"
+#include "engine/RunLog.h"
+#include "engine/SplitPage.h"
+
+const char* const kRunCompletedMessage = "Splitting process for selected file has been done successfully.";
+
+void BeginRun(SplitPage& page, const char* optionLine, RunFrame& frame) {
+  CTessaroApp& app = TessaroApp();
+  app.m_running = 1;
+  page.SetRunControlsVisible(true);
+  frame.start = Clock::Now();
+  frame.stamp = RunStamp(frame.start);
+  OpenRunLog(frame.stamp);
+  WriteRunHeader(optionLine);
+  frame.threadSession.InitThread();
+  app.m_copiedNoteIds.clear();
+  page.m_fallbackFolderNumber = 0;
+}
+
+void ReleasePage(SplitPage& page) {
+  CTessaroApp& app = TessaroApp();
+  app.m_continue = 1;
+  app.m_running = 0;
+  page.SetBackEnabled(true);
+  page.SetRunControlsVisible(false);
+}
+
+void EndRun(SplitPage& page, RunFrame& frame) {
+  WriteRunSummary(page, frame.start);
+  frame.threadSession.TermThread();
+  ReleasePage(page);
+  page.ShowMessage(QString::fromLatin1(kRunCompletedMessage), WorkerPage::MessageStyle::Information);
+}
+
+void EndRunWithoutDatabase(SplitPage& page, RunFrame& frame) {
+  frame.threadSession.TermThread();
+  page.ShowMessage(QStringLiteral("Database not created"), WorkerPage::MessageStyle::Plain);
+  ReleasePage(page);
+}

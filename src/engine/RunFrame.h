@@ -1,0 +1,29 @@
+#pragma once
+// The start and end that every split run shares.
+
+#include <QDateTime>
+#include <QString>
+
+#include "store/LNNotesSession.h"
+
+class SplitPage;
+
+struct RunFrame {
+  QDateTime start;  // the run's start, to the second
+  QString stamp;    // its run stamp
+  LNNotesSession threadSession;
+};
+
+// Marks the run as running, shows its controls, takes the start time and
+// stamp, opens the run log and writes its header, starts the store thread,
+// and begins with no document handled and the fallback folder counter at 0.
+void BeginRun(SplitPage& page, const char* optionLine, RunFrame& frame);
+// Writes the summary, ends the store thread, clears the flags, gives the
+// page back to the user and shows the completion message.
+void EndRun(SplitPage& page, RunFrame& frame);
+// The end of a run whose only database could not be created: no summary.
+void EndRunWithoutDatabase(SplitPage& page, RunFrame& frame);
+// Clears the run flags and gives the page back (Back on, run controls hidden).
+void ReleasePage(SplitPage& page);
+
+extern const char* const kRunCompletedMessage;

@@ -1,0 +1,13 @@
+#pragma once
+// The sender scan: every distinct sender address of the taken folders, for
+// the split-by-sender page.
+
+#include "store/LNStatus.h"
+
+class SenderScanPage;
+
+// The worker procedure: lists each new non-empty address on the page, in the
+// order first met; returns when the closing message was dismissed.
+void RunSenderScan(SenderScanPage& page);
+// Scans one folder; returns m_continue at its end.
+bool ScanSenderFolder(SenderScanPage& page, NOTEID noteId);

@@ -1,0 +1,21 @@
+#pragma once
+// The size split: the taken folders' documents into a chain of databases,
+// each filled until the sizes of the documents counted into it reach the
+// split size.
+
+#include <QString>
+#include <cstdint>
+
+#include "store/LNStatus.h"
+
+class SizeSplitPage;
+
+// The worker procedure; returns when the run has ended.
+void RunSizeSplit(SizeSplitPage& page);
+// Makes the next database of the chain; false when it cannot be created.
+// `path` receives the database's path either way.
+bool StartNextDatabase(SizeSplitPage& page, QString* path);
+// Copies one source folder, rolling over to new databases as needed. Returns
+// go-on, or stop when a stop was requested or a later database could not be
+// created.
+bool TransferFolderBySize(SizeSplitPage& page, NOTEID noteId);

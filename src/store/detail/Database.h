@@ -1,0 +1,164 @@
+#pragma once
+// One store file: its SQLite connection, the statements prepared for it, the
+// write transaction and the note-ID counter. Everything the public classes do
+// to a file goes through here.
+//
+// A database bound for reading opens the file read-only and never writes it.
+// One bound for writing keeps a transaction open while it is filled and
+// commits it in batches (or only at Close, for StoreWriter); Close commits,
+// closes and flushes the file and its directory to disk.
+//
+// Thread safety: one thread at a time per object; different objects may be
+// used on different threads at once.
+
+#include <sqlite3.h>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "store/LNDatetime.h"
+#include "store/LNStatus.h"
+#include "store/LNString.h"
+#include "store/StoreWriter.h"
+#include "store/detail/DesignNote.h"
+#include "store/detail/NoteData.h"
+#include "store/detail/Statement.h"
+
+namespace store_detail {
+
+enum class Access { Read, Write };
+// Batched: commit every few thousand notes or tens of megabytes, so that a
+// killed process keeps what it had committed. AtClose: one transaction.
+enum class CommitPolicy { Batched, AtClose };
+
+class Database : public std::enable_shared_from_this<Database> {
+ public:
+  Database(std::string path, Access access, CommitPolicy policy = CommitPolicy::Batched);
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  // Makes a new, empty store under `path` and leaves it open for writing.
+  // Never overwrites (LNERR_FILE_EXISTS); a failure leaves no file behind.
+  static LNSTATUS Create(const std::string& path, CommitPolicy policy, std::shared_ptr<Database>* db);
+
+  const LNString& Path() const { return path_; }
+  bool IsWritable() const { return access_ == Access::Write; }
+  bool IsOpen() const { return conn_ != nullptr; }
+  DBHANDLE Handle() const { return handle_; }
+
+  LNSTATUS Open();
+  // Commits, closes and, when written, flushes to disk. Harmless when closed.
+  LNSTATUS Close();
+
+  // ---- Notes (DatabaseNotes.cpp)
+
+  // Header and directory of a note. LNERR_NOTE_DAMAGED when the header
+  // checksum fails; the header fields are filled all the same.
+  LNSTATUS ReadNote(NOTEID id, NoteData* note);
+  // One body's bytes. LNERR_NOTE_DAMAGED when its checksum fails (the bytes
+  // are filled all the same) or the body is missing.
+  LNSTATUS ReadBody(NOTEID id, std::uint16_t seq, std::string* data);
+  LNSTATUS NoteClass(NOTEID id, WORD* noteClass);
+  LNSTATUS ListNotes(WORD classMask, std::vector<NOTEID>* ids);
+  // `unid` empty: a fresh one. `created` null: now.
+  LNSTATUS AddNote(WORD noteClass, const LNDatetime& created, const std::vector<store::Item>& items,
+                   const std::string& unid, NOTEID* id);
+  // Copies note `id` of `source` into this database under a new note ID, row
+  // by row, after checking every checksum; a damaged note copies nothing.
+  LNSTATUS CopyNoteFrom(Database& source, NOTEID id, NOTEID* newId, WORD* noteClass);
+  LNSTATUS Damage(NOTEID id, store::Damage damage);
+
+  // ---- Views and folders (DatabaseViews.cpp)
+
+  // Every view and folder in note-ID order. The list stays valid until the
+  // next view is added.
+  LNSTATUS Views(const std::vector<ViewRecord>** views);
+  LNSTATUS FindView(NOTEID id, ViewRecord* view);
+  LNSTATUS AddView(const store::ViewDesign& design, NOTEID* id);
+  LNSTATUS ReadEntries(NOTEID viewId, std::vector<NOTEID>* entries);
+  // Appends an entry (0: a null entry) to a view or folder. The note must be
+  // a document; a folder holds a document once (LNERR_EXISTS).
+  LNSTATUS AppendEntry(const ViewRecord& view, NOTEID noteId);
+
+ private:
+  enum Sql {
+    kSelectNextNoteId,
+    kUpdateNextNoteId,
+    kBegin,
+    kCommit,
+    kSelectNote,
+    kSelectNoteClass,
+    kSelectNoteIds,
+    kSelectNotesOfClass,
+    kInsertNote,
+    kSelectBodies,
+    kSelectBody,
+    kInsertBody,
+    kDeleteBodies,
+    kSelectEntries,
+    kInsertEntry,
+    kSqlCount
+  };
+
+  // The entries of a folder being filed into, kept while the database is open
+  // so that a repeated document is refused without a query.
+  struct Filing {
+    std::unordered_set<NOTEID> notes;
+    std::int64_t nextPosition = 0;
+  };
+
+  Statement& Stmt(Sql sql) { return statements_[sql]; }
+  LNSTATUS Connect(int flags);
+  LNSTATUS Configure();
+  LNSTATUS LoadState();
+  LNSTATUS RecoverInterruptedWrite();
+  LNSTATUS InitializeNewFile();
+  LNSTATUS Exec(const char* sql);
+  void Disconnect();
+
+  LNSTATUS EnsureTransaction();
+  LNSTATUS NoteWritten(std::uint32_t size);
+  LNSTATUS Commit();
+
+  LNSTATUS DecodeNoteRow(Statement::Use& row, int firstColumn, NOTEID id, NoteData* note);
+  LNSTATUS CopyBodies(Database& source, NOTEID from, NOTEID to, std::uint32_t expected);
+  LNSTATUS InsertNoteRow(NOTEID id, const NoteHeader& header, const void* summary, std::size_t summarySize,
+                         std::uint64_t checksum, bool copySummary);
+  void DiscardBodies(NOTEID id);
+  // Reads a body into this database's reusable buffer through one incremental
+  // blob handle, so that copying a body allocates nothing per row; `*data`
+  // stays valid until the next call.
+  LNSTATUS ReadBodyInto(std::int64_t key, std::size_t size, const unsigned char** data);
+  void TrimBodyBuffer();
+  void CloseBodyReader();
+  Filing* FilingOf(NOTEID viewId, LNSTATUS* status);
+  void NoteAdded(NOTEID id, WORD noteClass);
+
+  LNString path_;
+  Access access_;
+  CommitPolicy policy_;
+  sqlite3* conn_ = nullptr;
+  DBHANDLE handle_ = 0;
+  std::array<Statement, kSqlCount> statements_;
+
+  NOTEID nextNoteId_ = 0;
+  bool inTransaction_ = false;
+  std::uint32_t pendingNotes_ = 0;
+  std::uint64_t pendingBytes_ = 0;
+
+  sqlite3_blob* bodyReader_ = nullptr;
+  std::unique_ptr<unsigned char[]> bodyBuffer_;
+  std::size_t bodyCapacity_ = 0;
+  NoteHeader copyHeader_;  // reused by every copy, to spare an allocation per note
+  std::optional<std::vector<ViewRecord>> views_;
+  std::map<NOTEID, Filing> filings_;
+};
+
+}  // namespace store_detail

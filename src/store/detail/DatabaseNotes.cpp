@@ -1,0 +1,294 @@
+// Database: reading, writing and copying notes.
+
+#include <cctype>
+#include <ctime>
+#include <random>
+
+#include "store/LNNote.h"
+#include "store/detail/Database.h"
+#include "store/detail/NoteCodec.h"
+
+namespace store_detail {
+namespace {
+
+constexpr std::size_t kUnidDigits = 32;
+constexpr std::int64_t kLastSeq = 0xFFFF;
+
+// A body's row key: the note ID in the high bits, its position in the low 16,
+// so that a note's bodies are one key range and need no index of their own.
+std::int64_t BodyKey(NOTEID id, std::int64_t seq) { return (static_cast<std::int64_t>(id) << 16) | seq; }
+
+LNSTATUS ReadFailure(int rc) {
+  switch (rc & 0xFF) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+      return LNERR_NOTE_DAMAGED;
+    default:
+      return LNERR_IO;
+  }
+}
+
+std::string NewUnid() {
+  thread_local std::mt19937_64 random{std::random_device{}()};
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string unid;
+  for (int half = 0; half < 2; ++half) {
+    std::uint64_t bits = random();
+    for (int i = 0; i < 16; ++i, bits >>= 4) unid.push_back(kDigits[bits & 0xF]);
+  }
+  return unid;
+}
+
+// 32 hex digits in upper case; empty when `unid` is not one.
+std::string NormalizedUnid(const std::string& unid) {
+  if (unid.size() != kUnidDigits) return std::string();
+  std::string normalized;
+  for (char c : unid) {
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return std::string();
+    normalized.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+  }
+  return normalized;
+}
+
+LNDatetime Now() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return LNDatetime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                    local.tm_sec);
+}
+
+const store::Item* NthBody(const std::vector<store::Item>& items, std::uint16_t seq) {
+  std::uint16_t seen = 0;
+  for (const store::Item& item : items) {
+    if (item.type != store::ItemType::RichText && item.type != store::ItemType::Attachment) continue;
+    if (seen++ == seq) return &item;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+LNSTATUS Database::DecodeNoteRow(Statement::Use& row, int column, NOTEID id, NoteData* note) {
+  note->noteId = id;
+  note->items.clear();
+  NoteHeader& header = note->header;
+  header.noteClass = static_cast<WORD>(row.Int(column));
+  header.unid.assign(row.Text(column + 1));
+  header.created = row.Int(column + 2);
+  header.size = static_cast<std::uint32_t>(row.Int(column + 3));
+  header.bodyCount = static_cast<std::uint32_t>(row.Int(column + 4));
+  const auto checksum = static_cast<std::uint64_t>(row.Int(column + 5));
+  const void* summary = row.Blob(column + 6);
+  const std::size_t summarySize = row.Bytes(column + 6);
+  if (NoteCodec::HeaderChecksum(header, summary, summarySize) != checksum) return LNERR_NOTE_DAMAGED;
+  std::vector<StoredItem> items;
+  if (!NoteCodec::DecodeDirectory(summary, summarySize, &items)) return LNERR_NOTE_DAMAGED;
+  std::uint32_t bodies = 0;
+  for (const StoredItem& item : items) bodies += item.IsBody();
+  if (bodies != header.bodyCount) return LNERR_NOTE_DAMAGED;
+  note->items = std::move(items);
+  return LNNOERROR;
+}
+
+LNSTATUS Database::ReadNote(NOTEID id, NoteData* note) {
+  if (!IsOpen()) return LNERR_NOT_OPEN;
+  Statement::Use row(Stmt(kSelectNote));
+  row.Bind(1, id);
+  const int rc = row.Step();
+  if (rc == SQLITE_DONE) return LNERR_NOT_FOUND;
+  if (rc != SQLITE_ROW) return ReadFailure(rc);
+  return DecodeNoteRow(row, 0, id, note);
+}
+
+LNSTATUS Database::ReadBody(NOTEID id, std::uint16_t seq, std::string* data) {
+  if (!IsOpen()) return LNERR_NOT_OPEN;
+  Statement::Use row(Stmt(kSelectBody));
+  row.Bind(1, BodyKey(id, seq));
+  const int rc = row.Step();
+  if (rc == SQLITE_DONE) return LNERR_NOTE_DAMAGED;  // the directory names a body that is gone
+  if (rc != SQLITE_ROW) return ReadFailure(rc);
+  const auto checksum = static_cast<std::uint64_t>(row.Int(0));
+  const void* bytes = row.Blob(1);
+  const std::size_t size = row.Bytes(1);
+  data->assign(static_cast<const char*>(bytes ? bytes : ""), size);
+  return NoteCodec::BodyChecksum(seq, bytes, size) == checksum ? LNNOERROR : LNERR_NOTE_DAMAGED;
+}
+
+LNSTATUS Database::NoteClass(NOTEID id, WORD* noteClass) {
+  if (!IsOpen()) return LNERR_NOT_OPEN;
+  Statement::Use row(Stmt(kSelectNoteClass));
+  row.Bind(1, id);
+  const int rc = row.Step();
+  if (rc == SQLITE_DONE) return LNERR_NOT_FOUND;
+  if (rc != SQLITE_ROW) return ReadFailure(rc);
+  *noteClass = static_cast<WORD>(row.Int(0));
+  return LNNOERROR;
+}
+
+LNSTATUS Database::ListNotes(WORD classMask, std::vector<NOTEID>* ids) {
+  if (!IsOpen()) return LNERR_NOT_OPEN;
+  ids->clear();
+  Statement::Use rows(Stmt(kSelectNoteIds));
+  rows.Bind(1, classMask);
+  int rc;
+  while ((rc = rows.Step()) == SQLITE_ROW) ids->push_back(static_cast<NOTEID>(rows.Int(0)));
+  return rc == SQLITE_DONE ? LNNOERROR : ReadFailure(rc);
+}
+
+LNSTATUS Database::AddNote(WORD noteClass, const LNDatetime& created, const std::vector<store::Item>& items,
+                           const std::string& unid, NOTEID* id) {
+  LNSTATUS status = EnsureTransaction();
+  if (status != LNNOERROR) return status;
+  std::vector<StoredItem> stored;
+  status = NoteCodec::FromAuthoring(items, &stored);
+  if (status != LNNOERROR) return status;
+  NoteHeader header;
+  header.noteClass = noteClass;
+  header.unid = unid.empty() ? NewUnid() : NormalizedUnid(unid);
+  if (header.unid.empty()) return LNERR_INVALID_ARGUMENT;
+  header.created = (created.IsNull() ? Now() : created).Ticks();
+  header.size = NoteCodec::NoteSize(stored);
+  const NOTEID target = nextNoteId_;
+  for (const StoredItem& item : stored) {
+    if (!item.IsBody()) continue;
+    const std::string& bytes = NthBody(items, item.seq)->bytes;
+    Statement::Use insert(Stmt(kInsertBody));
+    insert.Bind(1, BodyKey(target, item.seq));
+    insert.Bind(2, static_cast<std::int64_t>(NoteCodec::BodyChecksum(item.seq, bytes.data(), bytes.size())));
+    insert.BindBlob(3, bytes.data(), bytes.size());
+    if (insert.Step() != SQLITE_DONE) {
+      DiscardBodies(target);
+      return LNERR_IO;
+    }
+    ++header.bodyCount;
+  }
+  const std::string summary = NoteCodec::EncodeDirectory(stored);
+  const std::uint64_t checksum = NoteCodec::HeaderChecksum(header, summary.data(), summary.size());
+  status = InsertNoteRow(target, header, summary.data(), summary.size(), checksum, false);
+  if (status != LNNOERROR) return status;
+  *id = target;
+  NoteAdded(target, noteClass);
+  return NoteWritten(header.size);
+}
+
+LNSTATUS Database::InsertNoteRow(NOTEID id, const NoteHeader& header, const void* summary,
+                                 std::size_t summarySize, std::uint64_t checksum, bool copySummary) {
+  Statement::Use insert(Stmt(kInsertNote));
+  insert.Bind(1, id);
+  insert.Bind(2, header.noteClass);
+  insert.BindText(3, header.unid);
+  insert.Bind(4, header.created);
+  insert.Bind(5, header.size);
+  insert.Bind(6, header.bodyCount);
+  insert.Bind(7, static_cast<std::int64_t>(checksum));
+  if (copySummary) {
+    insert.BindBlobCopy(8, summary, summarySize);
+  } else {
+    insert.BindBlob(8, summary, summarySize);
+  }
+  if (insert.Step() == SQLITE_DONE) return LNNOERROR;
+  DiscardBodies(id);
+  return LNERR_IO;
+}
+
+void Database::NoteAdded(NOTEID id, WORD noteClass) {
+  nextNoteId_ = id + 4;
+  if (noteClass == NOTE_CLASS_VIEW) views_.reset();
+}
+
+LNSTATUS Database::CopyNoteFrom(Database& source, NOTEID id, NOTEID* newId, WORD* noteClass) {
+  if (!source.IsOpen()) return LNERR_NOT_OPEN;
+  LNSTATUS status = EnsureTransaction();
+  if (status != LNNOERROR) return status;
+  Statement::Use row(source.Stmt(kSelectNote));
+  row.Bind(1, id);
+  const int rc = row.Step();
+  if (rc == SQLITE_DONE) return LNERR_NOT_FOUND;
+  if (rc != SQLITE_ROW) return ReadFailure(rc);
+  NoteHeader& header = copyHeader_;
+  header.noteClass = static_cast<WORD>(row.Int(0));
+  header.unid.assign(row.Text(1));
+  header.created = row.Int(2);
+  header.size = static_cast<std::uint32_t>(row.Int(3));
+  header.bodyCount = static_cast<std::uint32_t>(row.Int(4));
+  const auto checksum = static_cast<std::uint64_t>(row.Int(5));
+  const void* summary = row.Blob(6);
+  const std::size_t summarySize = row.Bytes(6);
+  if (NoteCodec::HeaderChecksum(header, summary, summarySize) != checksum) return LNERR_NOTE_DAMAGED;
+
+  const NOTEID target = nextNoteId_;
+  status = CopyBodies(source, id, target, header.bodyCount);
+  if (status != LNNOERROR) return status;
+  // Within one connection our own inserts may move the page the summary
+  // points into, so it is copied there; between two it is passed as it lies.
+  status = InsertNoteRow(target, header, summary, summarySize, checksum, &source == this);
+  if (status != LNNOERROR) return status;
+  if (newId) *newId = target;
+  if (noteClass) *noteClass = header.noteClass;
+  NoteAdded(target, header.noteClass);
+  return NoteWritten(header.size);
+}
+
+// Verifies and copies each body in one pass; a damaged one undoes the bodies
+// already copied, so that a failed copy leaves nothing behind.
+LNSTATUS Database::CopyBodies(Database& source, NOTEID from, NOTEID to, std::uint32_t expected) {
+  Statement::Use rows(source.Stmt(kSelectBodies));
+  rows.Bind(1, BodyKey(from, 0));
+  rows.Bind(2, BodyKey(from, kLastSeq));
+  LNSTATUS status = LNNOERROR;
+  std::uint32_t copied = 0;
+  int rc;
+  while (status == LNNOERROR && (rc = rows.Step()) == SQLITE_ROW) {
+    const std::int64_t key = rows.Int(0);
+    const auto seq = static_cast<std::uint16_t>(key & kLastSeq);
+    const std::int64_t checksum = rows.Int(1);
+    const auto size = static_cast<std::size_t>(rows.Int(2));
+    const unsigned char* data = nullptr;
+    status = source.ReadBodyInto(key, size, &data);
+    if (status != LNNOERROR) break;
+    if (NoteCodec::BodyChecksum(seq, data, size) != static_cast<std::uint64_t>(checksum)) {
+      status = LNERR_NOTE_DAMAGED;
+      break;
+    }
+    Statement::Use insert(Stmt(kInsertBody));
+    insert.Bind(1, BodyKey(to, seq));
+    insert.Bind(2, checksum);
+    insert.BindBlob(3, data, size);
+    if (insert.Step() != SQLITE_DONE) status = LNERR_IO;
+    ++copied;
+  }
+  source.TrimBodyBuffer();
+  if (status == LNNOERROR && rc != SQLITE_DONE) status = ReadFailure(rc);
+  if (status == LNNOERROR && copied != expected) status = LNERR_NOTE_DAMAGED;
+  if (status != LNNOERROR && copied > 0) DiscardBodies(to);
+  return status;
+}
+
+void Database::DiscardBodies(NOTEID id) {
+  Statement::Use remove(Stmt(kDeleteBodies));
+  remove.Bind(1, BodyKey(id, 0));
+  remove.Bind(2, BodyKey(id, kLastSeq));
+  remove.Step();
+}
+
+LNSTATUS Database::Damage(NOTEID id, store::Damage damage) {
+  NoteData note;
+  LNSTATUS status = ReadNote(id, &note);
+  if (status != LNNOERROR && status != LNERR_NOTE_DAMAGED) return status;
+  status = EnsureTransaction();
+  if (status != LNNOERROR) return status;
+  // Flips the lowest bit of a stored value, as a failing disk would.
+  const char* sql = damage == store::Damage::Header
+                        ? "UPDATE note SET created = (created | 1) - (created & 1) WHERE id = ?1"
+                        : "UPDATE item SET checksum = (checksum | 1) - (checksum & 1) WHERE key = "
+                          "(SELECT min(key) FROM item WHERE key BETWEEN ?1 * 65536 AND ?1 * 65536 + 65535)";
+  Statement update;
+  if (update.Prepare(conn_, sql) != SQLITE_OK) return LNERR_IO;
+  Statement::Use use(update);
+  use.Bind(1, id);
+  if (use.Step() != SQLITE_DONE) return LNERR_IO;
+  return sqlite3_changes(conn_) == 1 ? LNNOERROR : LNERR_NOT_FOUND;
+}
+
+}  // namespace store_detail

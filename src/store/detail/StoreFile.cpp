@@ -1,0 +1,107 @@
+#include "store/detail/StoreFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace store_detail {
+namespace {
+
+constexpr std::size_t kHeaderBytes = 100;
+constexpr char kSqliteMagic[] = "SQLite format 3";  // 16 bytes with its terminator
+
+std::uint32_t BigEndian32(const unsigned char* p) {
+  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+bool ReadFully(int fd, unsigned char* buffer, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pread(fd, buffer + done, size - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+LNSTATUS JudgeHeader(const unsigned char* header) {
+  if (std::memcmp(header, kSqliteMagic, sizeof kSqliteMagic) != 0) return LNERR_NOT_A_DATABASE;
+  if (BigEndian32(header + 68) != kApplicationId) return LNERR_NOT_A_DATABASE;
+  const std::uint32_t version = BigEndian32(header + 60);
+  if (version > kFormatVersion) return LNERR_NEWER_FORMAT;
+  return version == kFormatVersion ? LNNOERROR : LNERR_NOT_A_DATABASE;
+}
+
+LNSTATUS SyncPath(const std::string& path, int flags) {
+  FileDescriptor fd(::open(path.c_str(), flags | O_CLOEXEC));
+  if (fd.get() < 0 || ::fsync(fd.get()) != 0) return LNERR_IO;
+  return LNNOERROR;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+LNSTATUS ProbeStoreFile(const std::string& path) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0)
+    return errno == ENOENT || errno == ENOTDIR ? LNERR_FILE_NOT_FOUND : LNERR_IO;
+  if (!S_ISREG(info.st_mode)) return LNERR_NOT_A_DATABASE;
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) return LNERR_IO;
+  unsigned char header[kHeaderBytes];
+  if (static_cast<std::uint64_t>(info.st_size) < kHeaderBytes) return LNERR_NOT_A_DATABASE;
+  if (!ReadFully(fd.get(), header, kHeaderBytes)) return LNERR_IO;
+  return JudgeHeader(header);
+}
+
+LNSTATUS CreateExclusive(const std::string& path) {
+  FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+  if (fd.get() >= 0) return LNNOERROR;
+  return errno == EEXIST ? LNERR_FILE_EXISTS : LNERR_IO;
+}
+
+void RemoveStoreFiles(const std::string& path) {
+  ::unlink((path + "-journal").c_str());
+  ::unlink(path.c_str());
+}
+
+LNSTATUS SyncToDisk(const std::string& path) {
+  const LNSTATUS status = SyncPath(path, O_RDONLY);
+  if (status != LNNOERROR) return status;
+  return SyncPath(DirectoryOf(path), O_RDONLY | O_DIRECTORY);
+}
+
+std::uint64_t FileSize(const std::string& path) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0) return 0;
+  return static_cast<std::uint64_t>(info.st_size);
+}
+
+std::string SqliteFileName(const std::string& path) {
+  return path.rfind("file:", 0) == 0 ? "./" + path : path;
+}
+
+}  // namespace store_detail

@@ -1,0 +1,339 @@
+// The folder-based runs end to end: one database for the selected folders,
+// one database per folder, the run frame, Stop and creation failures.
+
+#include <QDir>
+#include <QFile>
+#include <atomic>
+#include <thread>
+
+#include "MailboxBuilder.h"
+#include "RecordingPages.h"
+#include "SplitTestBase.h"
+#include "engine/FolderSplit.h"
+#include "engine/StoreText.h"
+#include "store/LNNote.h"
+#include "store/LNNotesSession.h"
+#include "store/StoreWriter.h"
+
+namespace {
+
+const QString kStamp = QStringLiteral("14-12-2026-9-5-3");
+const QString kDone = QStringLiteral("Splitting process for selected file has been done successfully.");
+
+class FolderSplitTest : public SplitTestBase {
+ protected:
+  // Inbox: a, shared; Projects: b, shared; Projects\Alpha: c; Empty.
+  void MakeMailbox() {
+    MailboxBuilder box(SourcePath());
+    const NOTEID inbox = box.Folder("Inbox");
+    const NOTEID projects = box.Folder("Projects");
+    const NOTEID alpha = box.Folder("Projects\\Alpha");
+    box.Folder("Empty");
+    box.Mail(MailWithSubject("a"), {inbox});
+    box.Mail(MailWithSubject("shared"), {inbox, projects});
+    box.Mail(MailWithSubject("b"), {projects});
+    box.Mail(MailWithSubject("c"), {alpha});
+    box.NullEntry(projects);
+    box.Finish();
+  }
+
+  void Run(bool singleOutput) {
+    app_.m_savePageFrom = 130;
+    app_.m_singleOutput = singleOutput ? 1 : 0;
+    page_.m_folderTree = &tree_;
+    page_.m_outputDir = OutputDir();
+    app_.m_continue = 1;
+    app_.m_running = 1;
+    RunChosenSplit(page_);
+  }
+
+  RecordingOutputPage page_;
+};
+
+TEST_F(FolderSplitTest, SelectedFoldersGoIntoOneDatabaseAndSharedMailsOnce) {
+  MakeMailbox();
+  OpenSource();
+  Run(true);
+
+  ASSERT_EQ(OutputFiles(), QStringList{QStringLiteral("SelectedfolderBased") + kStamp + QStringLiteral(".nsf")});
+  const auto contents = FolderContents(OutputFiles()[0]);
+  EXPECT_EQ(contents.at(QStringLiteral("Inbox")), (std::vector<std::string>{"a", "shared"}));
+  EXPECT_EQ(contents.at(QStringLiteral("Projects")), (std::vector<std::string>{"b"}));
+  EXPECT_EQ(contents.at(QStringLiteral("Projects\\Alpha")), (std::vector<std::string>{"c"}));
+  EXPECT_EQ(DocumentCount(OutputFiles()[0]), 4u);
+
+  const QStringList rows = page_.Rows();
+  EXPECT_TRUE(rows.contains(QStringLiteral(
+      "Total Items Found: 2 , Items Save: 1 , Duplicate Items: 1 , Items not save: 0")))
+      << rows.join('\n').toStdString();
+  EXPECT_TRUE(rows.contains(QStringLiteral(
+      "Total Items Found: 0 , Items Save: 0 , Duplicate Items: 0 , Items not save: 0")));
+  EXPECT_EQ(rows.last(), QStringLiteral("Splitting process for selected file has been done successfully"));
+  EXPECT_EQ(page_.Messages(), QStringList{kDone});
+  EXPECT_EQ(app_.m_running.load(), 0);
+  EXPECT_EQ(app_.m_continue.load(), 1);
+  EXPECT_EQ(page_.BackEnabled().back(), 1);
+  EXPECT_EQ(page_.ControlsVisible(), (std::vector<int>{1, 0}));
+  // Root, four folders: the bar runs to 5 and starts at 1 for the taken root.
+  EXPECT_EQ(page_.Ranges().back(), 5);
+  EXPECT_EQ(page_.Positions().back(), 5);
+}
+
+TEST_F(FolderSplitTest, RunLogIsWrittenByteForByte) {
+  NOTEID mail = 0;
+  {
+    MailboxBuilder box(SourcePath());
+    mail = box.Mail(MailWithSubject("only"), {box.Folder("Inbox")});
+    box.Finish();
+  }
+  OpenSource();
+  Run(true);
+  const QString path = OutputDir() + QStringLiteral("/SelectedfolderBased") + kStamp + QStringLiteral(".nsf");
+  LNNotesSession session;
+  session.Initialize();
+  LNDatabase output;
+  session.GetDatabase(ToStoreText(path), &output);
+  output.Open();
+  const std::vector<NOTEID> copies = store::ListNotes(output, NOTE_CLASS_DOCUMENT);
+  output.Close();
+  ASSERT_EQ(copies.size(), 1u);
+
+  const QString slashes = QStringLiteral("\r\n") + QString(90, QLatin1Char('/')) + QStringLiteral("\r\n\r\n");
+  const QString expected =
+      QString(149, QLatin1Char('*')) + QStringLiteral("\r\n") +
+      QStringLiteral("Selected option:\tSave selected folders \r\n") +
+      QStringLiteral("Dumping in Database Start Time:\t") + kStamp + QStringLiteral("\r\n") +
+      QStringLiteral("Created Database :\t\t") + path + QStringLiteral("\r\n") +
+      QStringLiteral("\r\n ") + QString(76, QLatin1Char('-')) + QStringLiteral("\r\n") +
+      QStringLiteral("Dumping Folder :\t Inbox\r\n") +
+      QStringLiteral("\r\nItem ID:\t%1\r\nItem Type:\tMemo\r\nSaving Item Id:\t%2\r\n").arg(mail).arg(copies[0]) +
+      QStringLiteral("Total Items Found: 1 , Items Save: 1 , Duplicate Items: 0 , Items not save: 0\r\n\r\n") +
+      slashes + QStringLiteral("Work Completed!!!!\r\n\r\n") + QStringLiteral("Elapse Time: 0:0:0\r\n\r\n") +
+      QStringLiteral("Total Warnings:\t 0\r\n") + QStringLiteral("Total Errors:\t0\r\n") + slashes;
+  QByteArray expectedBytes("\xFF\xFE", 2);
+  expectedBytes.append(reinterpret_cast<const char*>(expected.utf16()), expected.size() * 2);
+  EXPECT_EQ(LogBytes(), expectedBytes) << LogText().toStdString();
+}
+
+TEST_F(FolderSplitTest, UidsOfCopiesTraceBackToTheSource) {
+  MakeMailbox();
+  OpenSource();
+  Run(true);
+  std::vector<std::string> source = Unids(SourcePath());
+  std::vector<std::string> copied = Unids(QDir(OutputDir()).filePath(OutputFiles()[0]));
+  std::sort(source.begin(), source.end());
+  std::sort(copied.begin(), copied.end());
+  EXPECT_EQ(copied, source);
+}
+
+TEST_F(FolderSplitTest, PerFolderGivesEachTakenFolderItsOwnDatabaseInTheOutputDirectory) {
+  MakeMailbox();
+  OpenSource();
+  tree_.SetCheck(Item(QStringLiteral("Inbox")), false);
+  tree_.SetCheck(Item(QStringLiteral("Empty")), false);
+  Run(false);
+
+  const QString parentDb = QStringLiteral("Database_Projects") + kStamp + QStringLiteral(".nsf");
+  const QString childDb = QStringLiteral("Database_Projects_Alpha") + kStamp + QStringLiteral(".nsf");
+  EXPECT_EQ(OutputFiles(), (QStringList{parentDb, childDb}));
+  EXPECT_EQ(FolderContents(parentDb),
+            (std::map<QString, std::vector<std::string>>{{QStringLiteral("Projects"), {"shared", "b"}}}));
+  EXPECT_EQ(FolderContents(childDb),
+            (std::map<QString, std::vector<std::string>>{{QStringLiteral("Projects\\Alpha"), {"c"}}}));
+  EXPECT_EQ(QDir(OutputDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+  EXPECT_EQ(page_.Messages(), QStringList{kDone});
+}
+
+TEST_F(FolderSplitTest, PerFolderCopiesAMailIntoEveryFolderDatabaseThatHoldsIt) {
+  MakeMailbox();
+  OpenSource();
+  Run(false);
+  EXPECT_EQ(FolderContents(QStringLiteral("Database_Inbox") + kStamp + QStringLiteral(".nsf"))
+                .at(QStringLiteral("Inbox")),
+            (std::vector<std::string>{"a", "shared"}));
+  EXPECT_EQ(FolderContents(QStringLiteral("Database_Projects") + kStamp + QStringLiteral(".nsf"))
+                .at(QStringLiteral("Projects")),
+            (std::vector<std::string>{"shared", "b"}));
+}
+
+TEST_F(FolderSplitTest, PerFolderMakesOneDatabasePerFolderEvenWhenTreeItemsShareIt) {
+  {
+    // The nested folder comes first, so the tree's "Archive" level borrows its
+    // note ID; two other names become the same file name.
+    MailboxBuilder box(SourcePath());
+    box.Mail(MailWithSubject("old"), {box.Folder("Archive\\2019")});
+    box.Mail(MailWithSubject("top"), {box.Folder("Archive")});
+    box.Mail(MailWithSubject("slash"), {box.Folder("x/y")});
+    box.Mail(MailWithSubject("colon"), {box.Folder("x:y")});
+    box.Finish();
+  }
+  OpenSource();
+  Run(false);
+  const QString end = kStamp + QStringLiteral(".nsf");
+  EXPECT_EQ(OutputFiles(), (QStringList{QStringLiteral("Database_Archive") + end, QStringLiteral("Database_Archive_2019") + end,
+                                        QStringLiteral("Database_x_y(2)") + end, QStringLiteral("Database_x_y") + end}));
+  EXPECT_EQ(FolderContents(QStringLiteral("Database_Archive_2019") + end).at(QStringLiteral("Archive\\2019")),
+            std::vector<std::string>{"old"});
+  EXPECT_EQ(FolderContents(QStringLiteral("Database_x_y(2)") + end).at(QStringLiteral("x:y")),
+            std::vector<std::string>{"colon"});
+  EXPECT_FALSE(LogText().contains(QStringLiteral("Database not created")));
+}
+
+TEST_F(FolderSplitTest, FolderNamesThatCouldLeaveTheOutputDirectoryStayInsideIt) {
+  {
+    MailboxBuilder box(SourcePath());
+    box.Mail(MailWithSubject("up"), {box.Folder("..")});
+    box.Mail(MailWithSubject("odd"), {box.Folder("a/b:c*?")});
+    box.Finish();
+  }
+  OpenSource();
+  Run(false);
+  EXPECT_EQ(OutputFiles(), (QStringList{QStringLiteral("Database___") + kStamp + QStringLiteral(".nsf"),
+                                        QStringLiteral("Database_a_b_c__") + kStamp + QStringLiteral(".nsf")}));
+  EXPECT_EQ(QDir(OutputDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+}
+
+TEST_F(FolderSplitTest, StopDuringAFolderEndsTheRunLikeAFinishedOne) {
+  MakeMailbox();
+  OpenSource();
+  page_.onRow = [this](const QString& row) {
+    if (row == QStringLiteral("Processing Folder: Projects")) app_.m_continue = 0;
+  };
+  Run(true);
+
+  const QStringList rows = page_.Rows();
+  const auto processing = rows.filter(QStringLiteral("Processing Folder: "));
+  EXPECT_EQ(processing, (QStringList{QStringLiteral("Processing Folder: Inbox"),
+                                     QStringLiteral("Processing Folder: Projects")}));
+  // Projects ended before its first entry: its summary is in the log, not in the list.
+  EXPECT_EQ(rows.filter(QStringLiteral("Total Items Found")).size(), 1);
+  EXPECT_TRUE(LogText().contains(QStringLiteral(
+      "Total Items Found: 0 , Items Save: 0 , Duplicate Items: 0 , Items not save: 0\r\n\r\n")));
+  EXPECT_TRUE(LogText().contains(QStringLiteral("Work Completed!!!!")));
+  EXPECT_EQ(page_.Messages(), QStringList{kDone});
+  EXPECT_EQ(app_.m_continue.load(), 1);
+  EXPECT_EQ(app_.m_running.load(), 0);
+}
+
+TEST_F(FolderSplitTest, StopFromTheUiThreadIsHonouredAndTheWorkerReleasesThePage) {
+  MakeMailbox();
+  OpenSource();
+  std::atomic<bool> started{false};
+  page_.onRow = [&](const QString& row) {
+    if (row != QStringLiteral("Processing Folder: Inbox")) return;
+    started = true;
+    while (app_.m_continue.load() != 0) std::this_thread::yield();
+  };
+  std::thread worker([this] { Run(true); });
+  while (!started) std::this_thread::yield();
+  app_.m_continue = 0;  // what Stop does
+  worker.join();
+  EXPECT_EQ(page_.Rows().filter(QStringLiteral("Processing Folder: ")).size(), 1);
+  EXPECT_EQ(page_.Messages(), QStringList{kDone});
+  EXPECT_EQ(app_.m_running.load(), 0);
+  EXPECT_EQ(app_.m_continue.load(), 1);
+}
+
+TEST_F(FolderSplitTest, OneDatabaseThatCannotBeCreatedEndsWithoutSummary) {
+  MakeMailbox();
+  OpenSource();
+  page_.m_folderTree = &tree_;
+  app_.m_savePageFrom = 130;
+  app_.m_singleOutput = 1;
+  page_.m_outputDir = OutputDir() + QStringLiteral("/missing");
+  app_.m_running = 1;
+  RunChosenSplit(page_);
+
+  EXPECT_EQ(page_.Messages(), QStringList{QStringLiteral("Database not created")});
+  EXPECT_EQ(page_.MessageStyles(), std::vector{WorkerPage::MessageStyle::Plain});
+  EXPECT_EQ(page_.Rows().last(), QStringLiteral("Database not created"));
+  EXPECT_TRUE(LogText().endsWith(QStringLiteral("Database not created. \r\n ")));
+  EXPECT_FALSE(LogText().contains(QStringLiteral("Work Completed")));
+  EXPECT_EQ(app_.m_running.load(), 0);
+  EXPECT_EQ(page_.BackEnabled().back(), 1);
+  EXPECT_EQ(page_.ControlsVisible().back(), 0);
+}
+
+TEST_F(FolderSplitTest, PerFolderCreationFailureEndsTheWalkAndStillSummarises) {
+  MakeMailbox();
+  OpenSource();
+  QFile blocker(QDir(OutputDir()).filePath(QStringLiteral("Database_Projects") + kStamp + QStringLiteral(".nsf")));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.write("not ours");
+  blocker.close();
+  Run(false);
+
+  const QStringList rows = page_.Rows();
+  EXPECT_TRUE(rows.contains(QStringLiteral("Database not created: ") + blocker.fileName()))
+      << rows.join('\n').toStdString();
+  EXPECT_TRUE(rows.filter(QStringLiteral("Projects\\Alpha")).isEmpty());
+  EXPECT_EQ(QFile(blocker.fileName()).size(), 8) << "an existing file is never overwritten";
+  EXPECT_TRUE(LogText().contains(QStringLiteral("Work Completed!!!!")));
+  EXPECT_EQ(page_.Messages(), QStringList{kDone});
+}
+
+TEST_F(FolderSplitTest, RootAloneMakesAnEmptyDatabase) {
+  MailboxBuilder(SourcePath()).Finish();
+  OpenSource();
+  Run(true);
+  EXPECT_EQ(OutputFiles().size(), 1);
+  EXPECT_EQ(page_.Ranges().back(), 1);
+  EXPECT_EQ(page_.Positions().back(), 1);
+  EXPECT_TRUE(LogText().contains(QStringLiteral("Total Warnings:\t 0\r\nTotal Errors:\t0\r\n")));
+}
+
+TEST_F(FolderSplitTest, SecondRunOnTheSamePageStartsAfreshWithANewStamp) {
+  MakeMailbox();
+  OpenSource();
+  Run(true);
+  SetClock(now_.addSecs(61));
+  Run(true);
+  ASSERT_EQ(OutputFiles().size(), 2);
+  for (const QString& file : OutputFiles()) EXPECT_EQ(DocumentCount(file), 4u) << file.toStdString();
+  EXPECT_EQ(page_.Messages(), (QStringList{kDone, kDone}));
+}
+
+TEST_F(FolderSplitTest, UnopenableAndUncopyableMailsAreCountedAcrossRuns) {
+  NOTEID broken = 0, damagedBody = 0;
+  {
+    MailboxBuilder box(SourcePath());
+    const NOTEID inbox = box.Folder("Inbox");
+    box.Mail(MailWithSubject("fine"), {inbox});
+    broken = box.Mail(MailWithSubject("broken"), {inbox});
+    damagedBody = box.Mail(MailWithSubject("no body"), {inbox});
+    box.Finish();
+  }
+  ASSERT_EQ(store::DamageNote(SourcePath().toStdString(), broken, store::Damage::Header), LNNOERROR);
+  ASSERT_EQ(store::DamageNote(SourcePath().toStdString(), damagedBody, store::Damage::Body), LNNOERROR);
+  OpenSource();
+  Run(true);
+  EXPECT_TRUE(page_.Rows().contains(
+      QStringLiteral("Total Items Found: 2 , Items Save: 1 , Duplicate Items: 0 , Items not save: 1")));
+  const QString log = LogText();
+  EXPECT_TRUE(log.contains(QStringLiteral("WARNING:Document cannot be opened\r\n\r\n")));
+  EXPECT_TRUE(log.contains(QStringLiteral("ERROR:Item cannot be Moved\r\n\r\nItem ID:\t") +
+                           QString::number(damagedBody) + QStringLiteral("\r\nItem Type:\tMemo\r\nSaving Item Id:\t0\r\n")));
+  SetClock(now_.addSecs(5));
+  Run(true);
+  EXPECT_TRUE(LogText().contains(QStringLiteral("Total Warnings:\t 2\r\nTotal Errors:\t2\r\n")));
+}
+
+TEST_F(FolderSplitTest, ContactThatCannotBeFiledGoesToContactFolder) {
+  {
+    // "By Category" is a view in the template, so filing into it fails.
+    MailboxBuilder box(SourcePath());
+    const NOTEID byCategory = box.Folder("By Category");
+    TestMail person = MailWithSubject("Paul Weber");
+    person.form = "Person";
+    box.Mail(person, {byCategory});
+    box.Mail(MailWithSubject("memo"), {byCategory});
+    box.Finish();
+  }
+  OpenSource();
+  Run(true);
+  const auto contents = FolderContents(OutputFiles()[0]);
+  EXPECT_EQ(contents.at(QStringLiteral("Contact Folder")), (std::vector<std::string>{"Paul Weber"}));
+  EXPECT_EQ(DocumentCount(OutputFiles()[0]), 2u);
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+// The size run: roll-over at the split size, numbering, duplicates across
+// the chain, failures and Stop.
+
+#include <QFile>
+
+#include "MailboxBuilder.h"
+#include "RecordingPages.h"
+#include "SplitTestBase.h"
+#include "engine/SizeSplit.h"
+#include "engine/StoreText.h"
+#include "store/LNDocument.h"
+
+namespace {
+
+const QString kStamp = QStringLiteral("14-12-2026-9-5-3");
+
+QString ChainFile(int number) {
+  return QStringLiteral("splitsizebased") + QString::number(number) + kStamp + QStringLiteral(".nsf");
+}
+
+class SizeSplitTest : public SplitTestBase {
+ protected:
+  // Inbox: m1, m2, m3, all of the same size; Archive: m2 again, m4.
+  void MakeMailbox() {
+    MailboxBuilder box(SourcePath());
+    const NOTEID inbox = box.Folder("Inbox");
+    const NOTEID archive = box.Folder("Archive");
+    box.Mail(MailWithSubject("m1"), {inbox});
+    box.Mail(MailWithSubject("m2"), {inbox, archive});
+    box.Mail(MailWithSubject("m3"), {inbox});
+    box.Mail(MailWithSubject("m4"), {archive});
+    box.Finish();
+  }
+
+  // The size of one mail as the store counts it.
+  std::uint32_t MailSize() {
+    LNViewFolder inbox;
+    app_.m_sourceDb.GetViewFolder(ToStoreText(QStringLiteral("Inbox")), &inbox);
+    inbox.Open(0);
+    LNDocument doc;
+    inbox[0].GetDocument(&doc);
+    doc.Open(0);
+    const std::uint32_t size = doc.GetSize();
+    doc.Close();
+    inbox.Close();
+    return size;
+  }
+
+  void Run(std::uint64_t splitSize) {
+    page_.m_folderTree = &tree_;
+    page_.m_outputDir = OutputDir();
+    page_.m_splitSize = splitSize;
+    page_.m_currentSize = 0;
+    page_.m_startNewDatabase = true;
+    app_.m_running = 1;
+    RunSizeSplit(page_);
+  }
+
+  std::vector<std::string> Chain(int number, const char* folder) {
+    const auto contents = FolderContents(ChainFile(number));
+    const auto found = contents.find(QString::fromLatin1(folder));
+    return found == contents.end() ? std::vector<std::string>{} : found->second;
+  }
+
+  RecordingSizePage page_;
+};
+
+TEST_F(SizeSplitTest, ADatabaseRollsOverWhenItsDocumentsReachTheSplitSize) {
+  MakeMailbox();
+  OpenSource();
+  const std::uint64_t size = MailSize();
+  const struct {
+    const char* name;
+    std::uint64_t splitSize;
+    std::vector<std::vector<std::string>> inboxPerDatabase;
+  } cases[] = {
+      {"exactly two mails", 2 * size, {{"m1", "m2"}, {"m3"}}},
+      {"one byte less than two mails", 2 * size - 1, {{"m1", "m2"}, {"m3"}}},
+      {"one byte more than two mails", 2 * size + 1, {{"m1", "m2", "m3"}}},
+      {"a mail larger than the split size", size / 2, {{"m1"}, {"m2"}, {"m3"}}},
+  };
+  for (const auto& c : cases) {
+    for (const QString& file : OutputFiles()) QFile::remove(QDir(OutputDir()).filePath(file));
+    SetClock(QDateTime(QDate(2026, 12, 14), QTime(9, 5, 3)));
+    page_.m_databaseNumber = 0;
+    Run(c.splitSize);
+    for (std::size_t i = 0; i < c.inboxPerDatabase.size(); ++i) {
+      EXPECT_EQ(Chain(static_cast<int>(i), "Inbox"), c.inboxPerDatabase[i]) << c.name << " database " << i;
+    }
+  }
+}
+
+TEST_F(SizeSplitTest, AMailInTwoFoldersIsCopiedOnceIntoTheDatabaseCurrentWhenFirstMet) {
+  MakeMailbox();
+  OpenSource();
+  Run(2 * static_cast<std::uint64_t>(MailSize()));
+  EXPECT_EQ(Chain(0, "Inbox"), (std::vector<std::string>{"m1", "m2"}));
+  EXPECT_EQ(Chain(1, "Inbox"), (std::vector<std::string>{"m3"}));
+  EXPECT_EQ(Chain(1, "Archive"), (std::vector<std::string>{"m4"}));
+  EXPECT_EQ(OutputFiles().size(), 2);
+  EXPECT_EQ(page_.Messages(), QStringList{QStringLiteral(
+                                  "Splitting process for selected file has been done successfully.")});
+  EXPECT_EQ(page_.Rows().last(), QStringLiteral("Work Completed !!!"));
+  EXPECT_TRUE(LogText().contains(QStringLiteral("Selected option:\tSplit by size\r\n")));
+  EXPECT_TRUE(page_.sizeBoxEnabled);
+}
+
+TEST_F(SizeSplitTest, NumberingGoesOnAcrossRunsOfTheSamePage) {
+  MakeMailbox();
+  OpenSource();
+  Run(1ull << 40);
+  SetClock(now_.addSecs(1));
+  Run(1ull << 40);
+  EXPECT_EQ(OutputFiles(), (QStringList{ChainFile(0), QStringLiteral("splitsizebased114-12-2026-9-5-4.nsf")}));
+  EXPECT_EQ(page_.m_databaseNumber, 2);
+}
+
+TEST_F(SizeSplitTest, FirstDatabaseThatCannotBeCreatedEndsTheRunQuietly) {
+  MakeMailbox();
+  OpenSource();
+  page_.m_folderTree = &tree_;
+  page_.m_outputDir = OutputDir() + QStringLiteral("/missing");
+  page_.m_splitSize = 1000;
+  page_.m_startNewDatabase = true;
+  app_.m_running = 1;
+  RunSizeSplit(page_);
+  EXPECT_TRUE(page_.Messages().isEmpty());
+  EXPECT_TRUE(page_.Rows().last().startsWith(QStringLiteral("Database not created: ")));
+  EXPECT_FALSE(LogText().contains(QStringLiteral("Work Completed")));
+  EXPECT_EQ(app_.m_running.load(), 0);
+}
+
+TEST_F(SizeSplitTest, ALaterDatabaseThatCannotBeCreatedEndsTheWalk) {
+  MakeMailbox();
+  OpenSource();
+  QFile blocker(QDir(OutputDir()).filePath(ChainFile(1)));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  Run(MailSize());
+  const QStringList rows = page_.Rows();
+  EXPECT_TRUE(rows.contains(QStringLiteral("Database cannot be created: ") + blocker.fileName()))
+      << rows.join('\n').toStdString();
+  EXPECT_TRUE(rows.filter(QStringLiteral("Processing Folder: Archive")).isEmpty());
+  EXPECT_EQ(Chain(0, "Inbox"), (std::vector<std::string>{"m1"}));
+  EXPECT_TRUE(LogText().contains(QStringLiteral("Work Completed!!!!")));
+}
+
+TEST_F(SizeSplitTest, StopDuringAFolderClosesTheRunAsFinished) {
+  MakeMailbox();
+  OpenSource();
+  page_.onRow = [this](const QString& row) {
+    if (row == QStringLiteral("Processing Folder: Inbox")) app_.m_continue = 0;
+  };
+  Run(1ull << 40);
+  EXPECT_EQ(OutputFiles().size(), 1);
+  EXPECT_TRUE(page_.Rows().filter(QStringLiteral("Total Items Found")).isEmpty());
+  EXPECT_EQ(page_.Messages().size(), 1);
+  EXPECT_EQ(app_.m_continue.load(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,203 @@
+// Damaged notes: what opens, what copies, and what a failed copy leaves.
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <fstream>
+#include <functional>
+
+#include "StoreTestSupport.h"
+#include "store/CoreApi.h"
+#include "store/LNDocument.h"
+#include "store/LNViewFolderArray.h"
+
+namespace {
+
+// Runs one statement on a store file directly, as a disk fault or another
+// program would change it.
+void ExecOnFile(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+std::string QueryText(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* stmt = nullptr;
+  std::string result;
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
+      sqlite3_step(stmt) == SQLITE_ROW)
+    result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  return result;
+}
+
+// The key of a note's body, as docs/store-format.md lays it out.
+std::string BodyKey(NOTEID id, int seq) { return std::to_string((std::int64_t{id} << 16) | seq); }
+
+class DamageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    source_ = dir_.Path("mail.nsf");
+    box_ = WriteMailbox(source_);
+    output_ = dir_.Path("out.nsf");
+  }
+
+  TempDir dir_;
+  std::string source_, output_;
+  Mailbox box_;
+  Session session_;
+};
+
+TEST_F(DamageTest, DamagedNotesOpenOrCopyAsTheirDamageAllows) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&, const Mailbox&)> damage;
+    NOTEID Mailbox::*note;
+    LNSTATUS openStatus;
+    const char* damagedItem;  // null: every item reads
+  } cases[] = {
+      {"header",
+       [](const std::string& p, const Mailbox& b) { store::DamageNote(p, b.hello, store::Damage::Header); },
+       &Mailbox::hello, LNERR_NOTE_DAMAGED, nullptr},
+      {"first body",
+       [](const std::string& p, const Mailbox& b) { store::DamageNote(p, b.hello, store::Damage::Body); },
+       &Mailbox::hello, LNNOERROR, "Body"},
+      {"second body's bytes",
+       [](const std::string& p, const Mailbox& b) {
+         ExecOnFile(p, "UPDATE item SET data = CAST('zzz' AS BLOB) WHERE key = " + BodyKey(b.hello, 1));
+       },
+       &Mailbox::hello, LNNOERROR, "$FILE"},
+      {"missing body",
+       [](const std::string& p, const Mailbox& b) {
+         ExecOnFile(p, "DELETE FROM item WHERE key = " + BodyKey(b.hello, 1));
+       },
+       &Mailbox::hello, LNNOERROR, "$FILE"},
+      {"summary bytes",
+       [](const std::string& p, const Mailbox& b) {
+         ExecOnFile(p, "UPDATE note SET summary = CAST('xx' AS BLOB) || summary WHERE id = " +
+                           std::to_string(b.yearEnd));
+       },
+       &Mailbox::yearEnd, LNERR_NOTE_DAMAGED, nullptr},
+      {"size",
+       [](const std::string& p, const Mailbox& b) {
+         ExecOnFile(p, "UPDATE note SET size = size + 1 WHERE id = " + std::to_string(b.contact));
+       },
+       &Mailbox::contact, LNERR_NOTE_DAMAGED, nullptr},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const std::string path = dir.Path("mail.nsf");
+    const Mailbox box = WriteMailbox(path);
+    c.damage(path, box);
+    LNDatabase source = session_.OpenSource(path);
+    LNDatabase out = session_.CreateOutput(path, dir.Path("out.nsf"));
+    const NOTEID id = box.*c.note;
+
+    LNDocument doc(source.Impl(), id);
+    EXPECT_EQ(doc.Open(), c.openStatus) << c.name;
+    EXPECT_EQ(doc.IsOpen(), c.openStatus == LNNOERROR) << c.name;
+    const store::NoteInfo info = store::InspectNote(source, id);
+    EXPECT_EQ(info.headerDamaged, c.openStatus != LNNOERROR) << c.name;
+    if (c.damagedItem != nullptr) {
+      EXPECT_EQ(doc.GetFormName().str(), "Memo") << c.name << ": summary still reads";
+      LNText text;
+      try {
+        doc.GetItem(c.damagedItem, &text);
+        ADD_FAILURE() << c.name << ": damaged item read";
+      } catch (const LNStatusError& e) {
+        EXPECT_EQ(e.GetStatus(), LNERR_NOTE_DAMAGED) << c.name;
+      }
+      for (const store::ItemInfo& item : info.items)
+        EXPECT_EQ(item.damaged, item.name == c.damagedItem) << c.name << " " << item.name;
+    }
+
+    NOTEID newId = 0;
+    WORD noteClass = 0;
+    EXPECT_EQ(NSFDbCopyNote(source.GetDatabaseHandle(), id, out.GetDatabaseHandle(), &newId, &noteClass),
+              LNERR_NOTE_DAMAGED)
+        << c.name;
+    EXPECT_EQ(newId, 0u) << c.name;
+    EXPECT_TRUE(store::ListNotes(out, NOTE_CLASS_DOCUMENT).empty()) << c.name;
+    out.Close();
+    EXPECT_EQ(QueryText(dir.Path("out.nsf"), "SELECT count(*) FROM item"), "0")
+        << c.name << ": bodies left behind";
+  }
+}
+
+TEST_F(DamageTest, FailedCopyDoesNotDisturbTheNextOne) {
+  ASSERT_EQ(store::DamageNote(source_, box_.hello, store::Damage::Body), LNNOERROR);
+  LNDatabase source = session_.OpenSource(source_);
+  LNDatabase out = session_.CreateOutput(source_, output_);
+  NOTEID newId = 0, failedId = 0;
+  WORD noteClass = 0;
+  ASSERT_EQ(
+      NSFDbCopyNote(source.GetDatabaseHandle(), box_.yearEnd, out.GetDatabaseHandle(), &newId, &noteClass),
+      0);
+  EXPECT_EQ(
+      NSFDbCopyNote(source.GetDatabaseHandle(), box_.hello, out.GetDatabaseHandle(), &failedId, &noteClass),
+      LNERR_NOTE_DAMAGED);
+  NOTEID nextId = 0;
+  ASSERT_EQ(
+      NSFDbCopyNote(source.GetDatabaseHandle(), box_.contact, out.GetDatabaseHandle(), &nextId, &noteClass),
+      0);
+  EXPECT_EQ(nextId, newId + 4);
+  out.Close();
+  LNDatabase reopened = session_.OpenSource(output_);
+  EXPECT_EQ(store::ListNotes(reopened, NOTE_CLASS_DOCUMENT), std::vector<NOTEID>({newId, nextId}));
+  for (NOTEID id : {newId, nextId}) {
+    LNDocument doc(reopened.Impl(), id);
+    EXPECT_EQ(doc.Open(), LNNOERROR) << id;
+  }
+}
+
+TEST_F(DamageTest, DamagedFolderDesignStopsTheListingButNotOtherLookups) {
+  ASSERT_EQ(store::DamageNote(source_, box_.archive, store::Damage::Header), LNNOERROR);
+  LNDatabase source = session_.OpenSource(source_);
+  LNViewFolderArray all;
+  try {
+    source.GetViewFolders(&all);
+    FAIL() << "listed a damaged design";
+  } catch (const LNStatusError& e) {
+    EXPECT_EQ(e.GetStatus(), LNERR_NOTE_DAMAGED);
+  }
+  LNViewFolder folder;
+  EXPECT_EQ(source.GetViewFolder("Inbox", &folder), LNNOERROR);
+  EXPECT_EQ(source.GetViewFolder("Archive", &folder), LNERR_NOT_FOUND);
+  EXPECT_THROW(source.GetViewFolder(box_.archive, &folder), LNStatusError);
+}
+
+TEST_F(DamageTest, DamageNoteReportsWhatItCannotDamage) {
+  WriteFileBytes(dir_.Path("text.nsf"), std::string(200, 'x'));
+  struct Case {
+    const char* name;
+    std::string path;
+    NOTEID note;
+    store::Damage damage;
+    LNSTATUS status;
+  } cases[] = {
+      {"no such note", source_, box_.allView + 4, store::Damage::Header, LNERR_NOT_FOUND},
+      {"no body", source_, box_.contact, store::Damage::Body, LNERR_NOT_FOUND},
+      {"missing file", dir_.Path("none.nsf"), box_.hello, store::Damage::Header, LNERR_FILE_NOT_FOUND},
+      {"not a store", dir_.Path("text.nsf"), box_.hello, store::Damage::Header, LNERR_NOT_A_DATABASE},
+  };
+  const std::string before = ReadFileBytes(source_);
+  for (const Case& c : cases) EXPECT_EQ(store::DamageNote(c.path, c.note, c.damage), c.status) << c.name;
+  EXPECT_EQ(ReadFileBytes(source_), before);
+}
+
+TEST_F(DamageTest, DamagedStoreStaysAValidSqliteFile) {
+  ASSERT_EQ(store::DamageNote(source_, box_.hello, store::Damage::Header), LNNOERROR);
+  ASSERT_EQ(store::DamageNote(source_, box_.yearEnd, store::Damage::Body), LNNOERROR);
+  EXPECT_EQ(QueryText(source_, "PRAGMA integrity_check"), "ok");
+  EXPECT_FALSE(std::ifstream(source_ + "-journal").good());
+  LNDatabase source = session_.OpenSource(source_);
+  EXPECT_TRUE(source.IsOpen());
+  LNDocument intact(source.Impl(), box_.contact);
+  EXPECT_EQ(intact.Open(), LNNOERROR);
+}
+
+}  // namespace

@@ -1,0 +1,207 @@
+// tessaro-split end to end: the built program on a generated demo mailbox.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <set>
+
+namespace {
+
+const QString kBin = QStringLiteral(TESSARO_BIN_DIR);
+
+struct Result {
+  int exitCode = -1;
+  QByteArray out, err;
+  QJsonObject Json() const { return QJsonDocument::fromJson(out).object(); }
+};
+
+Result RunProgram(const QString& program, const QStringList& args, const QString& xdg) {
+  QProcess process;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("XDG_DATA_HOME"), xdg);
+  process.setProcessEnvironment(env);
+  process.start(program, args);
+  process.waitForFinished(300000);
+  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+          process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+class SplitCliTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    demoDir_ = new QTemporaryDir;
+    const Result made = RunProgram(kBin + QStringLiteral("/tessaro-store"),
+                                   {QStringLiteral("demo"), Demo(), QStringLiteral("--mails"),
+                                    QStringLiteral("400"), QStringLiteral("--seed"), QStringLiteral("3")},
+                                   demoDir_->path());
+    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+  }
+  static void TearDownTestSuite() { delete demoDir_; }
+  static QString Demo() { return demoDir_->filePath(QStringLiteral("demo.nsf")); }
+
+  Result Split(QStringList args) {
+    return RunProgram(kBin + QStringLiteral("/tessaro-split"), args, dir_.filePath(QStringLiteral("xdg")));
+  }
+  QString Out() {
+    QDir(dir_.path()).mkpath(QStringLiteral("out"));
+    return dir_.filePath(QStringLiteral("out"));
+  }
+  // UNIDs of the documents of a store, through tessaro-store.
+  std::set<QString> Unids(const QString& path, QString folder = QString()) {
+    QStringList args{QStringLiteral("docs"), path, QStringLiteral("--json")};
+    if (!folder.isEmpty()) args << QStringLiteral("--folder") << folder;
+    const Result docs = RunProgram(kBin + QStringLiteral("/tessaro-store"), args, dir_.path());
+    std::set<QString> unids;
+    const QJsonDocument json = QJsonDocument::fromJson(docs.out);
+    const QJsonArray list =
+        json.isArray() ? json.array() : json.object().value(QStringLiteral("documents")).toArray();
+    for (const QJsonValue& doc : list) unids.insert(doc.toObject().value(QStringLiteral("unid")).toString());
+    return unids;
+  }
+
+  static QTemporaryDir* demoDir_;
+  QTemporaryDir dir_;
+};
+
+QTemporaryDir* SplitCliTest::demoDir_ = nullptr;
+
+TEST_F(SplitCliTest, InfoShowsTheScanOfTheMailbox) {
+  const Result info = Split({QStringLiteral("--info"), Demo(), QStringLiteral("--json")});
+  ASSERT_EQ(info.exitCode, 0) << info.err.toStdString();
+  const QJsonObject json = info.Json();
+  EXPECT_EQ(json.value(QStringLiteral("size")).toInteger(), QFile(Demo()).size());
+  EXPECT_GT(json.value(QStringLiteral("totalMails")).toInteger(), 0);
+  const QJsonArray folders = json.value(QStringLiteral("folders")).toArray();
+  ASSERT_FALSE(folders.isEmpty());
+  EXPECT_EQ(folders.last().toObject().value(QStringLiteral("name")).toString(), QStringLiteral("($All)"));
+}
+
+TEST_F(SplitCliTest, FoldersModeCopiesEveryReadableMailOnceAndLeavesTheSourceAlone) {
+  QFile source(Demo());
+  ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+  const QByteArray before = source.readAll();
+  source.close();
+
+  const Result run =
+      Split({QStringLiteral("--mode"), QStringLiteral("folders"), Demo(), Out(), QStringLiteral("--json")});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString() << run.out.toStdString();
+  const QJsonObject report = run.Json();
+  const QJsonArray outputs = report.value(QStringLiteral("outputs")).toArray();
+  ASSERT_EQ(outputs.size(), 1);
+  const std::set<QString> copied = Unids(outputs[0].toString());
+  const std::set<QString> all = Unids(Demo(), QStringLiteral("($All)"));
+  EXPECT_FALSE(copied.empty());
+  for (const QString& unid : copied) EXPECT_TRUE(all.count(unid)) << unid.toStdString();
+  // Every document of ($All) that is not damaged arrives.
+  const qint64 damaged = report.value(QStringLiteral("warnings")).toInteger() +
+                         report.value(QStringLiteral("errors")).toInteger();
+  EXPECT_EQ(static_cast<qint64>(copied.size()) + damaged, static_cast<qint64>(all.size()));
+  EXPECT_TRUE(QFile::exists(report.value(QStringLiteral("log")).toString()));
+
+  ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(source.readAll() == before) << "the source must stay byte-identical";
+}
+
+TEST_F(SplitCliTest, PerFolderMakesOneDatabasePerTakenFolder) {
+  const Result run =
+      Split({QStringLiteral("--mode"), QStringLiteral("per-folder"), Demo(), Out(),
+             QStringLiteral("--folder"), QStringLiteral("Projects"), QStringLiteral("--exclude"),
+             QStringLiteral("Projects\\Alpha\\Specs"), QStringLiteral("--json")});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  QStringList names;
+  for (const QJsonValue& path : run.Json().value(QStringLiteral("outputs")).toArray()) {
+    names.append(QFileInfo(path.toString()).fileName());
+  }
+  ASSERT_EQ(names.size(), 2) << names.join(' ').toStdString();
+  EXPECT_TRUE(names[0].startsWith(QStringLiteral("Database_Projects")));
+  EXPECT_TRUE(names.filter(QStringLiteral("Database_Projects_Alpha")).size() == 1);
+}
+
+TEST_F(SplitCliTest, EveryModeRunsOnTheDemoMailbox) {
+  const Result senders = Split({QStringLiteral("--list-senders"), Demo(), QStringLiteral("--json")});
+  ASSERT_EQ(senders.exitCode, 0);
+  const QJsonArray list = senders.Json().value(QStringLiteral("senders")).toArray();
+  ASSERT_FALSE(list.isEmpty());
+  const QList<QStringList> runs = {
+      {QStringLiteral("--mode"), QStringLiteral("date"), QStringLiteral("--range"),
+       QStringLiteral("2019-01-01..2030-12-31")},
+      {QStringLiteral("--mode"), QStringLiteral("per-range"), QStringLiteral("--range"),
+       QStringLiteral("2020-01-01..2020-12-31"), QStringLiteral("--range"),
+       QStringLiteral("2021-01-01..2021-12-31")},
+      {QStringLiteral("--mode"), QStringLiteral("sender"), QStringLiteral("--sender"), list[0].toString()},
+      {QStringLiteral("--mode"), QStringLiteral("size"), QStringLiteral("--size"), QStringLiteral("0"),
+       QStringLiteral("--unit"), QStringLiteral("GB")},
+  };
+  const int expectedOutputs[] = {1, 2, 1, -1};
+  for (qsizetype i = 0; i < runs.size(); ++i) {
+    QTemporaryDir out;
+    const Result run = Split(QStringList(runs[i]) << Demo() << out.path() << QStringLiteral("--json"));
+    const std::string name = runs[i].join(' ').toStdString();
+    if (expectedOutputs[i] < 0) {
+      EXPECT_EQ(run.exitCode, 7) << name << ": a split size of 0 is refused";
+      continue;
+    }
+    ASSERT_EQ(run.exitCode, 0) << name << run.err.toStdString();
+    EXPECT_EQ(run.Json().value(QStringLiteral("outputs")).toArray().size(), expectedOutputs[i]) << name;
+  }
+}
+
+TEST_F(SplitCliTest, BadInputGivesAClearMessageAndItsExitCode) {
+  QFile text(dir_.filePath(QStringLiteral("text.nsf")));
+  ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+  text.write("hello");
+  text.close();
+  const struct {
+    const char* name;
+    QStringList args;
+    int exitCode;
+  } cases[] = {
+      {"no action", {Demo()}, 2},
+      {"unknown mode", {QStringLiteral("--mode"), QStringLiteral("weekly"), Demo(), Out()}, 2},
+      {"missing source",
+       {QStringLiteral("--mode"), QStringLiteral("folders"), dir_.filePath(QStringLiteral("none.nsf")),
+        Out()},
+       3},
+      {"not a database", {QStringLiteral("--mode"), QStringLiteral("folders"), text.fileName(), Out()}, 4},
+      {"missing output directory",
+       {QStringLiteral("--mode"), QStringLiteral("folders"), Demo(),
+        dir_.filePath(QStringLiteral("nowhere"))},
+       5},
+      {"unknown folder",
+       {QStringLiteral("--mode"), QStringLiteral("folders"), Demo(), Out(), QStringLiteral("--folder"),
+        QStringLiteral("Nope")},
+       7},
+      {"end before start",
+       {QStringLiteral("--mode"), QStringLiteral("date"), Demo(), Out(), QStringLiteral("--range"),
+        QStringLiteral("2024-02-01..2024-01-01")},
+       7},
+      {"size below 30 MB",
+       {QStringLiteral("--mode"), QStringLiteral("size"), Demo(), Out(), QStringLiteral("--size"),
+        QStringLiteral("29")},
+       7},
+  };
+  for (const auto& c : cases) {
+    const Result run = Split(c.args);
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.name << ": " << run.err.toStdString();
+    EXPECT_FALSE(run.err.isEmpty()) << c.name;
+  }
+}
+
+TEST_F(SplitCliTest, AMissingTemplateIsReported) {
+  const QString lonely = dir_.filePath(QStringLiteral("tessaro-split"));
+  ASSERT_TRUE(QFile::copy(kBin + QStringLiteral("/tessaro-split"), lonely));
+  QFile(lonely).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+  const Result run =
+      RunProgram(lonely, {QStringLiteral("--mode"), QStringLiteral("folders"), Demo(), Out()}, dir_.path());
+  EXPECT_EQ(run.exitCode, 6) << run.err.toStdString();
+  EXPECT_TRUE(run.err.contains("sample.nsf"));
+}
+
+}  // namespace

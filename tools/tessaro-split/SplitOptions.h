@@ -1,0 +1,40 @@
+#pragma once
+// The command line of tessaro-split.
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+struct SplitOptions {
+  enum class Action { Split, ListSenders, Info, Help };
+  Action action = Action::Help;
+  QString mode;  // folders, per-folder, date, per-range, sender, size
+  QString source;
+  QString outputDir;
+  QStringList folders;   // tree label paths to take ("Projects\Alpha")
+  QStringList excludes;  // tree label paths to leave out
+  QStringList ranges;    // START..END
+  QString period;
+  QStringList senders;
+  QString size;
+  QString unit = QStringLiteral("MB");
+  bool json = false;
+};
+
+// Parses the arguments after the program name; on error returns nullopt and
+// sets `error` to a message for the user.
+std::optional<SplitOptions> ParseSplitOptions(const QStringList& args, QString* error);
+
+extern const char* const kSplitUsage;
+
+// Process exit codes.
+enum ExitCode : int {
+  kExitOk = 0,
+  kExitNoOutput = 1,       // the run made no database
+  kExitUsage = 2,
+  kExitSourceMissing = 3,  // missing or unreadable source
+  kExitNotADatabase = 4,
+  kExitOutputDirMissing = 5,
+  kExitTemplateMissing = 6,
+  kExitBadValue = 7,       // a range, period, size, folder or sender that does not fit
+};

@@ -1,0 +1,187 @@
+#include "StoreTool.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <map>
+
+#include "CommandLine.h"
+#include "DemoMailbox.h"
+#include "DemoPlan.h"
+#include "JsonReport.h"
+#include "MailDesign.h"
+#include "NewStore.h"
+#include "StatusText.h"
+#include "StoreReader.h"
+#include "TextReport.h"
+#include "ToolError.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    R"(Usage: tessaro-store COMMAND ARGUMENTS...
+Makes, inspects and damages Tessaro mail stores (.nsf files).
+
+Commands:
+  template FILE
+      Writes the template database: the forms, views and folders of a mail
+      file, no documents.
+  demo FILE [--mails N] [--seed N] [--target-mb M]
+      Writes a demo mailbox of N mails (default 20000, at least 50) with
+      contacts, appointments and tasks, the same for the same seed (default 1).
+      --target-mb grows or shrinks bodies and attachments so that the file
+      comes out near M MB.
+  info FILE [--json]
+      File size, document count, and every view and folder in listing order.
+  docs FILE [--folder NAME] [--json]
+      Every document, or the documents of one view or folder in entry order.
+  show FILE NOTEID [--json]
+      Everything stored for one note. NOTEID is decimal, or hex with 0x.
+  damage FILE NOTEID header|body
+      Damages a note as a disk fault would: a damaged header keeps it from
+      opening, a damaged body keeps it from being copied.
+
+New stores never overwrite a file; inspection only reads.
+Exit status: 0 done, 1 failed, 2 bad usage.
+)";
+
+const std::string kProgram = "tessaro-store";
+
+NOTEID ParseNoteId(const std::string& text) {
+  const std::optional<std::uint64_t> value = ParseUnsigned(text);
+  if (!value || *value == 0 || *value > std::numeric_limits<NOTEID>::max()) {
+    throw ToolError::Usage("NOTEID must be a note ID (decimal, or hex with 0x), not \"" + text + "\"");
+  }
+  return static_cast<NOTEID>(*value);
+}
+
+std::string Megabytes(std::uint64_t bytes) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / (1024.0 * 1024.0));
+  return text;
+}
+
+bool AsksForHelp(const std::vector<std::string>& args) {
+  for (const std::string& arg : args) {
+    if (arg == "--") return false;
+    if (arg == "--help" || arg == "-h") return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int StoreTool::Run(const std::vector<std::string>& args) {
+  using Command = void (StoreTool::*)(const std::vector<std::string>&);
+  static const std::map<std::string, Command> commands = {
+      {"template", &StoreTool::Template}, {"demo", &StoreTool::Demo}, {"info", &StoreTool::Info},
+      {"docs", &StoreTool::Docs},         {"show", &StoreTool::Show}, {"damage", &StoreTool::Damage},
+  };
+  if (args.empty()) {
+    err_ << kUsage;
+    return 2;
+  }
+  if (args[0] == "--help" || args[0] == "-h" || args[0] == "help" || AsksForHelp(args)) {
+    out_ << kUsage;
+    return 0;
+  }
+  const auto command = commands.find(args[0]);
+  try {
+    if (command == commands.end()) throw ToolError::Usage("unknown command \"" + args[0] + "\"");
+    (this->*command->second)(std::vector<std::string>(args.begin() + 1, args.end()));
+    return 0;
+  } catch (const ToolError& error) {
+    err_ << kProgram << ": " << error.what() << "\n";
+    if (error.IsUsage()) err_ << "Try \"" << kProgram << " --help\".\n";
+    return error.ExitCode();
+  } catch (const LNStatusError& error) {
+    err_ << kProgram << ": " << args[0] << " failed: " << StatusText(error.GetStatus()) << "\n";
+    return 1;
+  } catch (const std::exception& error) {
+    err_ << kProgram << ": " << args[0] << " failed: " << error.what() << "\n";
+    return 1;
+  }
+}
+
+void StoreTool::Template(const std::vector<std::string>& args) {
+  const CommandLine line(args, {}, {});
+  line.ExpectPositionals(1, "tessaro-store template FILE");
+  const std::string& path = line.Positionals()[0];
+  NewStore output(path);
+  const std::map<std::string, NOTEID> views = MailDesign::Write(output.Writer());
+  output.Finish();
+  out_ << path << ": template with " << MailDesign::Forms().size() << " forms and " << views.size()
+       << " views and folders\n";
+}
+
+void StoreTool::Demo(const std::vector<std::string>& args) {
+  const CommandLine line(args, {"mails", "seed", "target-mb"}, {});
+  line.ExpectPositionals(1, "tessaro-store demo FILE [--mails N] [--seed N] [--target-mb M]");
+  DemoOptions options;
+  options.mails = line.Number("mails", options.mails, DemoPlan::kMinimumMails, 10'000'000);
+  options.seed = line.Number("seed", options.seed, 0, std::numeric_limits<std::uint64_t>::max());
+  options.targetMb = line.Number("target-mb", 0, 1, 1'000'000);
+  const std::string& path = line.Positionals()[0];
+  const DemoSummary summary = DemoMailbox(options).Write(path);
+  out_ << path << ": " << summary.documents << " documents (" << summary.damagedDocuments << " damaged), "
+       << Megabytes(summary.fileBytes) << " (" << summary.fileBytes << " bytes)\n";
+}
+
+void StoreTool::Info(const std::vector<std::string>& args) {
+  const CommandLine line(args, {}, {"json"});
+  line.ExpectPositionals(1, "tessaro-store info FILE [--json]");
+  const std::string& path = line.Positionals()[0];
+  const StoreReader reader(path);
+  const std::vector<ViewSummary> views = reader.Views();
+  if (line.Flag("json")) {
+    JsonReport::Info(out_, path, reader.FileSize(), reader.DocumentCount(), views);
+  } else {
+    TextReport::Info(out_, path, reader.FileSize(), reader.DocumentCount(), views);
+  }
+}
+
+void StoreTool::Docs(const std::vector<std::string>& args) {
+  const CommandLine line(args, {"folder"}, {"json"});
+  line.ExpectPositionals(1, "tessaro-store docs FILE [--folder NAME] [--json]");
+  const StoreReader reader(line.Positionals()[0]);
+  const std::optional<std::string> folder = line.Value("folder");
+  const std::vector<DocumentSummary> documents = reader.Documents(folder);
+  if (line.Flag("json")) {
+    JsonReport::Docs(out_, folder, documents);
+  } else {
+    TextReport::Docs(out_, documents);
+  }
+}
+
+void StoreTool::Show(const std::vector<std::string>& args) {
+  const CommandLine line(args, {}, {"json"});
+  line.ExpectPositionals(2, "tessaro-store show FILE NOTEID [--json]");
+  const NOTEID noteId = ParseNoteId(line.Positionals()[1]);
+  const StoreReader reader(line.Positionals()[0]);
+  const store::NoteInfo note = reader.Note(noteId);
+  if (line.Flag("json")) {
+    JsonReport::Show(out_, note);
+  } else {
+    TextReport::Show(out_, note);
+  }
+}
+
+void StoreTool::Damage(const std::vector<std::string>& args) {
+  const std::string usage = "tessaro-store damage FILE NOTEID header|body";
+  const CommandLine line(args, {}, {});
+  line.ExpectPositionals(3, usage);
+  const std::string& path = line.Positionals()[0];
+  const NOTEID noteId = ParseNoteId(line.Positionals()[1]);
+  const std::string& part = line.Positionals()[2];
+  if (part != "header" && part != "body") {
+    throw ToolError::Usage("the part to damage is \"header\" or \"body\", not \"" + part +
+                           "\"; usage: " + usage);
+  }
+  const LNSTATUS status =
+      store::DamageNote(path, noteId, part == "header" ? store::Damage::Header : store::Damage::Body);
+  if (status == LNERR_NOT_FOUND) {
+    throw ToolError::Failure("no note with ID " + std::to_string(noteId) + " in " + path);
+  }
+  if (status != LNNOERROR) throw ToolError::Failure("cannot damage " + path + ": " + StatusText(status));
+  out_ << path << ": damaged the " << part << " of note " << noteId << "\n";
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The inspection commands' results as tables for people to read.
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "StoreReader.h"
+
+class TextReport {
+ public:
+  static void Info(std::ostream& out, const std::string& path, std::uint64_t fileSize, std::size_t documents,
+                   const std::vector<ViewSummary>& views);
+  static void Docs(std::ostream& out, const std::vector<DocumentSummary>& documents);
+  static void Show(std::ostream& out, const store::NoteInfo& note);
+};
