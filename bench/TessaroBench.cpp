@@ -141,7 +141,7 @@ Measure PlainCopy(const std::string& source, const std::string& target) {
 long DocumentCount(const std::string& mailbox) {
   sqlite3* db = nullptr;
   sqlite3_open_v2(mailbox.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  const std::string count = QueryText(db, "SELECT count(*) FROM notes WHERE note_class = 1");
+  const std::string count = QueryText(db, "SELECT count(*) FROM note WHERE class = 1");
   sqlite3_close(db);
   return count.empty() ? 0 : std::stol(count);
 }

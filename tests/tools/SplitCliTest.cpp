@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <set>
 
@@ -53,8 +54,9 @@ class SplitCliTest : public ::testing::Test {
     QDir(dir_.path()).mkpath(QStringLiteral("out"));
     return dir_.filePath(QStringLiteral("out"));
   }
-  // UNIDs of the documents of a store, through tessaro-store.
-  std::set<QString> Unids(const QString& path, QString folder = QString()) {
+  // UNIDs of the documents of a store, through tessaro-store; `undamaged`
+  // leaves out the documents that cannot be opened or copied.
+  std::set<QString> Unids(const QString& path, QString folder = QString(), bool undamaged = false) {
     QStringList args{QStringLiteral("docs"), path, QStringLiteral("--json")};
     if (!folder.isEmpty()) args << QStringLiteral("--folder") << folder;
     const Result docs = RunProgram(kBin + QStringLiteral("/tessaro-store"), args, dir_.path());
@@ -62,7 +64,10 @@ class SplitCliTest : public ::testing::Test {
     const QJsonDocument json = QJsonDocument::fromJson(docs.out);
     const QJsonArray list =
         json.isArray() ? json.array() : json.object().value(QStringLiteral("documents")).toArray();
-    for (const QJsonValue& doc : list) unids.insert(doc.toObject().value(QStringLiteral("unid")).toString());
+    for (const QJsonValue& doc : list) {
+      if (undamaged && doc.toObject().value(QStringLiteral("damaged")).toString() != QLatin1String("none")) continue;
+      unids.insert(doc.toObject().value(QStringLiteral("unid")).toString());
+    }
     return unids;
   }
 
@@ -95,14 +100,11 @@ TEST_F(SplitCliTest, FoldersModeCopiesEveryReadableMailOnceAndLeavesTheSourceAlo
   const QJsonObject report = run.Json();
   const QJsonArray outputs = report.value(QStringLiteral("outputs")).toArray();
   ASSERT_EQ(outputs.size(), 1);
+  // ($All) lists every document, so every one that is not damaged arrives, once.
   const std::set<QString> copied = Unids(outputs[0].toString());
-  const std::set<QString> all = Unids(Demo(), QStringLiteral("($All)"));
-  EXPECT_FALSE(copied.empty());
-  for (const QString& unid : copied) EXPECT_TRUE(all.count(unid)) << unid.toStdString();
-  // Every document of ($All) that is not damaged arrives.
-  const qint64 damaged = report.value(QStringLiteral("warnings")).toInteger() +
-                         report.value(QStringLiteral("errors")).toInteger();
-  EXPECT_EQ(static_cast<qint64>(copied.size()) + damaged, static_cast<qint64>(all.size()));
+  EXPECT_EQ(copied, Unids(Demo(), QString(), true));
+  EXPECT_EQ(report.value(QStringLiteral("documentsCopied")).toInteger(), static_cast<qint64>(copied.size()));
+  EXPECT_GT(report.value(QStringLiteral("warnings")).toInteger(), 0);
   EXPECT_TRUE(QFile::exists(report.value(QStringLiteral("log")).toString()));
 
   ASSERT_TRUE(source.open(QIODevice::ReadOnly));
@@ -113,15 +115,17 @@ TEST_F(SplitCliTest, PerFolderMakesOneDatabasePerTakenFolder) {
   const Result run =
       Split({QStringLiteral("--mode"), QStringLiteral("per-folder"), Demo(), Out(),
              QStringLiteral("--folder"), QStringLiteral("Projects"), QStringLiteral("--exclude"),
-             QStringLiteral("Projects\\Alpha\\Specs"), QStringLiteral("--json")});
+             QStringLiteral("Projects\\Beta"), QStringLiteral("--json")});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   QStringList names;
   for (const QJsonValue& path : run.Json().value(QStringLiteral("outputs")).toArray()) {
     names.append(QFileInfo(path.toString()).fileName());
   }
-  ASSERT_EQ(names.size(), 2) << names.join(' ').toStdString();
-  EXPECT_TRUE(names[0].startsWith(QStringLiteral("Database_Projects")));
-  EXPECT_TRUE(names.filter(QStringLiteral("Database_Projects_Alpha")).size() == 1);
+  // Projects (now partly checked), Alpha and its Specs; not the excluded Beta.
+  ASSERT_EQ(names.size(), 3) << names.join(' ').toStdString();
+  for (const char* prefix : {"Database_Projects1", "Database_Projects_Alpha1", "Database_Projects_Alpha_Specs1"}) {
+    EXPECT_EQ(names.filter(QRegularExpression(QStringLiteral("^") + QLatin1String(prefix))).size(), 1) << prefix;
+  }
 }
 
 TEST_F(SplitCliTest, EveryModeRunsOnTheDemoMailbox) {
