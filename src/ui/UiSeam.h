@@ -1,0 +1,28 @@
+#pragma once
+// The one way out of the pages to modal UI and to the desktop: message boxes,
+// the file and folder pickers, modal dialogs and the shell's "open". While a
+// UiSeamRecorder exists (tests, screenshots) nothing is shown or opened: the
+// calls are recorded and answered from it. UI thread only.
+
+#include <QMessageBox>
+#include <QString>
+#include <QUrl>
+
+class QDialog;
+class QWidget;
+
+class UiSeam {
+ public:
+  // A message box with `owner` as its owner window (null: none).
+  static QMessageBox::StandardButton ShowMessage(QWidget* owner, const QString& text, const QString& caption,
+                                                 QMessageBox::Icon icon,
+                                                 QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+  // The file-open dialog: the chosen full path, or empty when cancelled.
+  static QString GetOpenFileName(QWidget* owner);
+  // The folder browser: the chosen folder, or empty when cancelled.
+  static QString GetExistingDirectory(QWidget* owner, const QString& title);
+  // Runs `dialog` modally and returns its result.
+  static int RunModal(QDialog& dialog);
+  // The shell's "open" of a file, web page or mailto: address.
+  static void OpenUrl(const QUrl& url);
+};

@@ -1,0 +1,58 @@
+#pragma once
+// Answers and records what goes through UiSeam while it exists, so that no
+// test ever waits on a real dialog. One at a time; UI thread only.
+
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <deque>
+#include <optional>
+#include <vector>
+
+class UiSeamRecorder {
+ public:
+  struct Message {
+    QString text;
+    QString caption;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    QString owner;  // the owner window's object name; empty when there is none
+  };
+
+  UiSeamRecorder();
+  ~UiSeamRecorder();
+  UiSeamRecorder(const UiSeamRecorder&) = delete;
+  UiSeamRecorder& operator=(const UiSeamRecorder&) = delete;
+
+  // The recorder in charge, or null.
+  static UiSeamRecorder* Current();
+
+  // Answers for the next message box, file picker or folder browser, in
+  // order. Without one a message box answers with its escape button (No for
+  // Yes/No, else OK) and a picker is cancelled.
+  void SetNextAnswer(QMessageBox::StandardButton answer) { answers_.push_back(answer); }
+  void SetNextFileName(const QString& path) { fileNames_.push_back(path); }
+  void SetNextDirectory(const QString& path) { directories_.push_back(path); }
+
+  const std::vector<Message>& Messages() const { return messages_; }
+  const std::vector<QUrl>& OpenedUrls() const { return urls_; }
+  // Object names of the dialogs run modally.
+  const QStringList& ModalDialogs() const { return dialogs_; }
+  void Clear();
+
+  // Called by UiSeam.
+  QMessageBox::StandardButton RecordMessage(Message message);
+  QString AnswerFileName();
+  QString AnswerDirectory();
+  void RecordModal(const QString& dialogName) { dialogs_.push_back(dialogName); }
+  void RecordUrl(const QUrl& url) { urls_.push_back(url); }
+
+ private:
+  std::deque<QMessageBox::StandardButton> answers_;
+  std::deque<QString> fileNames_;
+  std::deque<QString> directories_;
+  std::vector<Message> messages_;
+  std::vector<QUrl> urls_;
+  QStringList dialogs_;
+};

@@ -1,0 +1,130 @@
+#include "ui/WizardPage.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+
+#include "app/AppPaths.h"
+#include "app/TessaroApp.h"
+#include "ui/HelpCommands.h"
+#include "ui/PageFactory.h"
+#include "ui/UiSeam.h"
+
+namespace {
+
+// The plain border of a pop-up window, outside the template's area.
+constexpr int kBorder = 1;
+
+enum HelpMenuCommand { kHelpCommand = 32771, kHomePageCommand = 32774, kAboutCommand = 32775 };
+
+}  // namespace
+
+WizardPage::WizardPage(const DialogTemplate& dialog, QWidget* parent)
+    : DialogPage(dialog, parent, Qt::Dialog | Qt::FramelessWindowHint, kBorder) {
+  AttachHelpMenu();
+  ConnectButton(1, &WizardPage::OnClose);
+}
+
+void WizardPage::AttachHelpMenu() {
+  auto* menu = new QMenu(this);
+  const auto add = [&](int command, const char* text, auto handler) {
+    QAction* action = menu->addAction(QString::fromUtf8(text));
+    action->setObjectName(QString::number(command));
+    connect(action, &QAction::triggered, this, handler);
+  };
+  add(kHelpCommand, "Help", [] { HelpCommands::ShowHelpManual(AppPaths::HelpFilePath()); });
+  add(kHomePageCommand, "Software Homepage", [] { HelpCommands::OpenHomePage(); });
+  add(kAboutCommand, "About", [this] { HelpCommands::ShowAbout(this); });
+  Control<QPushButton>(1022)->setMenu(menu);
+}
+
+WizardPage* WizardPage::NextPage(int dialogId) const {
+  const auto found = nextPages_.find(dialogId);
+  return found == nextPages_.end() ? nullptr : found->second;
+}
+
+void WizardPage::ShowWorkerMessage(const QString& text, WorkerPage::MessageStyle style) {
+  if (style == WorkerPage::MessageStyle::Information) {
+    ShowInfo(text);
+    return;
+  }
+  // A message box that names no caption shows the program's name.
+  UiSeam::ShowMessage(this, text, QCoreApplication::applicationName(), QMessageBox::NoIcon);
+}
+
+bool WizardPage::RefuseWhileRunning() {
+  if (TessaroApp().m_running.load() != 1) return false;
+  ShowInfo(QStringLiteral("Please wait for the running process."));
+  return true;
+}
+
+bool WizardPage::OpenNextPage(int dialogId, const QString& failMessage) {
+  DeleteNextPage(dialogId);
+  // The pages' lives must not overlap: the end of a file information page
+  // terminates the store session that its successor starts.
+  DeleteRetiredPages();
+  WizardPage* page = CreateWizardPage(dialogId, this);
+  if (!page) {
+    ShowInfo(failMessage);
+    return false;
+  }
+  nextPages_[dialogId] = page;
+  hide();
+  page->show();
+  return true;
+}
+
+void WizardPage::GoBack() {
+  auto* parentPage = qobject_cast<WizardPage*>(parentWidget());
+  if (!parentPage) return;
+  parentPage->show();
+  hide();
+  parentPage->DeleteNextPage(DialogId());
+}
+
+void WizardPage::DeleteNextPage(int dialogId) {
+  const auto found = nextPages_.find(dialogId);
+  if (found == nextPages_.end()) return;
+  // Later, not now: Back is still running inside the page being deleted.
+  found->second->deleteLater();
+  retiredPages_.emplace_back(found->second);
+  nextPages_.erase(found);
+}
+
+void WizardPage::DeleteRetiredPages() {
+  for (const QPointer<WizardPage>& page : retiredPages_) delete page.data();
+  retiredPages_.clear();
+}
+
+DialogPage* WizardPage::FirstPage() {
+  WizardPage* page = this;
+  while (auto* parentPage = qobject_cast<WizardPage*>(page->parentWidget())) page = parentPage;
+  return page;
+}
+
+void WizardPage::OnClose() {
+  if (closeGuarded_ && RefuseWhileRunning()) return;
+  if (ShowInfo(QStringLiteral("Do you want to close application ?"), QMessageBox::Yes | QMessageBox::No) !=
+      QMessageBox::Yes) {
+    return;
+  }
+  HelpCommands::OpenHomePage();
+  done(QDialog::Accepted);
+  // Ending the first page ends the program's modal run, and with it the program.
+  DialogPage* first = FirstPage();
+  if (first != this) first->done(QDialog::Accepted);
+}
+
+void WizardPage::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  OnClose();
+}
+
+void WizardPage::paintEvent(QPaintEvent* event) {
+  DialogPage::paintEvent(event);
+  QPainter painter(this);
+  painter.setPen(palette().color(QPalette::Dark));
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}

@@ -1,0 +1,60 @@
+#pragma once
+// A page of the wizard: frameless, fixed size, with the banner, the Help menu
+// button and Close. Every page but the first is a child of the page before
+// it: Next hides the page and shows the new one, Back shows the parent again
+// and the parent deletes the page.
+
+#include <QAbstractButton>
+#include <QPointer>
+#include <map>
+#include <vector>
+
+#include "engine/WorkerPage.h"
+#include "ui/DialogPage.h"
+
+class WizardPage : public DialogPage {
+  Q_OBJECT
+
+ public:
+  // The page opened from this one for dialog `dialogId`, or null while there is none.
+  WizardPage* NextPage(int dialogId) const;
+
+  // A worker's message box, owned by this page (UI thread).
+  void ShowWorkerMessage(const QString& text, WorkerPage::MessageStyle style);
+
+ protected:
+  WizardPage(const DialogTemplate& dialog, QWidget* parent);
+
+  template <typename Page>
+  void ConnectButton(int id, void (Page::*handler)()) {
+    connect(Control<QAbstractButton>(id), &QAbstractButton::clicked, static_cast<Page*>(this), handler);
+  }
+
+  // The running guard: while a worker runs (m_running is 1) it shows "Please
+  // wait for the running process." and returns true; the handler stops.
+  bool RefuseWhileRunning();
+  // Pages that own a split or scan worker make Close pass the running guard first.
+  void SetCloseGuarded(bool guarded) { closeGuarded_ = guarded; }
+
+  // Creates page `dialogId` as this page's next page, hides this page and
+  // shows it. When it cannot be made, shows `failMessage` and stays.
+  bool OpenNextPage(int dialogId, const QString& failMessage);
+  // Shows the parent page; the parent deletes this one and forgets it.
+  void GoBack();
+
+  void paintEvent(QPaintEvent* event) override;
+  // A close from the window system (Alt+F4) asks as Close does instead of
+  // hiding the page and leaving the program running with no window.
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void AttachHelpMenu();
+  void OnClose();
+  void DeleteNextPage(int dialogId);
+  void DeleteRetiredPages();
+  DialogPage* FirstPage();
+
+  std::map<int, WizardPage*> nextPages_;            // owned; deleted by Back or with this page
+  std::vector<QPointer<WizardPage>> retiredPages_;  // left with Back, not yet deleted
+  bool closeGuarded_ = false;
+};

@@ -1,0 +1,22 @@
+#pragma once
+// The one worker thread of a page. Joins on destruction, so a page never goes
+// away while its worker still runs; the page shuts its UiBridge down first so
+// that the worker cannot wait on the UI thread that is joining it.
+
+#include <functional>
+#include <thread>
+
+class WorkerThread {
+ public:
+  WorkerThread() = default;
+  ~WorkerThread() { Join(); }
+  WorkerThread(const WorkerThread&) = delete;
+  WorkerThread& operator=(const WorkerThread&) = delete;
+
+  // Starts `work` on a new thread; a worker started earlier is joined first.
+  void Start(std::function<void()> work);
+  void Join();
+
+ private:
+  std::thread thread_;
+};

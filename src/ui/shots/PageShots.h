@@ -1,0 +1,27 @@
+#pragma once
+// Walks the wizard offscreen on a mailbox and renders every page to a PNG
+// file named after its dialog number. Message boxes and the shell are
+// answered by a UiSeamRecorder, so nothing waits on a person.
+
+#include <QDir>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+class PageShots {
+ public:
+  PageShots(const QDir& outputDir, const QString& mailboxPath);
+
+  // Renders 102, 129, 130 and 135. Reports the first failure on stderr.
+  bool Run();
+
+ private:
+  bool Save(QWidget& page, const QString& name);
+  // Processes events until `done` holds; false after `timeoutMs`.
+  static bool WaitFor(const std::function<bool()>& done, int timeoutMs);
+  static bool Fail(const QString& why);
+
+  QDir outputDir_;
+  QString mailboxPath_;
+};

@@ -1,0 +1,87 @@
+// Page 129: the open-and-scan worker fills the page through the UI bridge.
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPointer>
+
+#include "UiTest.h"
+#include "ui/CTessaroDlg.h"
+
+namespace {
+
+class FileInfoPageTest : public UiTest {};
+
+QString LabelText(WizardPage* page, int id) { return page->Control<QLabel>(id)->text(); }
+
+TEST_F(FileInfoPageTest, ShowsFullPathSizeAndTotalOfMails) {
+  const QString path = PathOf(QStringLiteral("mail.nsf"));
+  // Folders and the special view ($Sent) count; ($All) and other views do not.
+  WriteFixtureStore(path, {{"Inbox", 3},
+                           {"Inbox\\Later", 0},
+                           {"($Sent)", 2, false, 0},
+                           {"($All)", 5, false, 0},
+                           {"By Author", 4, false, 0}});
+  WizardPage* page = OpenFileInfo(path);
+  ASSERT_NE(page, nullptr);
+
+  EXPECT_EQ(LabelText(page, 1002), path) << "the full path, not only the file name";
+  EXPECT_EQ(LabelText(page, 1003), QString::number(QFileInfo(path).size()));
+  EXPECT_EQ(LabelText(page, 1004), QStringLiteral("5"));
+  EXPECT_EQ(LabelText(page, 1007), QString());
+  for (int id : {1000, 1001, 1}) EXPECT_TRUE(IsEnabled(page, id)) << "button " << id;
+  EXPECT_TRUE(seam_.Messages().empty());
+  EXPECT_TRUE(app_->m_session.IsInitialized());
+}
+
+TEST_F(FileInfoPageTest, AFileThatIsNoDatabaseIsReportedAndTheButtonsWork) {
+  const QString path = PathOf(QStringLiteral("notes.txt"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("This is a text file, not a mail database.\n");
+  file.close();
+
+  WizardPage* page = OpenFileInfo(path);
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(seam_.Messages().size(), 1u);
+  const auto& message = seam_.Messages().front();
+  EXPECT_EQ(message.text, QStringLiteral("Database cannot be Opened"));
+  EXPECT_EQ(message.caption, QStringLiteral("Orbelworks Tessaro v1.0"));
+  EXPECT_EQ(message.icon, QMessageBox::Information);
+  EXPECT_EQ(message.owner, QStringLiteral("129"));
+  for (int id : {1002, 1003, 1004}) EXPECT_EQ(LabelText(page, id), QString()) << "label " << id;
+  EXPECT_EQ(LabelText(page, 1007), QStringLiteral("Opening Database...."));
+  for (int id : {1000, 1001, 1}) EXPECT_TRUE(IsEnabled(page, id)) << "button " << id;
+  EXPECT_TRUE(app_->m_folders.empty());
+
+  Click(page, 1000);
+  EXPECT_TRUE(FirstPage().isVisible());
+}
+
+TEST_F(FileInfoPageTest, ButtonsStayDisabledUntilTheWorkerEnds) {
+  CTessaroDlg& first = FirstPageWith(SmallStore());
+  Click(&first, 1001);
+  WizardPage* page = first.NextPage(129);
+  ASSERT_NE(page, nullptr);
+  // No event has been processed yet, so the worker's updates cannot have been applied.
+  for (int id : {1000, 1001, 1}) EXPECT_FALSE(IsEnabled(page, id)) << "button " << id;
+  EXPECT_TRUE(WaitUntil([&] { return IsEnabled(page, 1); }));
+}
+
+TEST_F(FileInfoPageTest, EachVisitStartsANewSession) {
+  QPointer<WizardPage> page = OpenFileInfo(SmallStore());
+  ASSERT_TRUE(page);
+  ASSERT_TRUE(app_->m_session.IsInitialized());
+  Click(page, 1000);
+  EXPECT_FALSE(app_->m_session.IsInitialized());
+
+  // Next at once, before the page left with Back has gone.
+  Click(&FirstPage(), 1001);
+  WizardPage* again = FirstPage().NextPage(129);
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(WaitUntil([&] { return page.isNull() && IsEnabled(again, 1001); }));
+  EXPECT_TRUE(app_->m_session.IsInitialized()) << "the old page's end must not end the new session";
+  EXPECT_EQ(LabelText(again, 1004), QStringLiteral("6"));
+}
+
+}  // namespace

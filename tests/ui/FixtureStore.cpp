@@ -1,0 +1,27 @@
+#include "FixtureStore.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "store/StoreWriter.h"
+
+std::vector<NOTEID> WriteFixtureStore(const QString& path, const std::vector<FixtureFolder>& folders) {
+  std::unique_ptr<store::StoreWriter> writer;
+  EXPECT_EQ(store::StoreWriter::Create(path.toStdString(), &writer), LNNOERROR) << path.toStdString();
+  std::vector<NOTEID> ids;
+  if (!writer) return ids;
+  writer->AddForm("Memo");
+  for (const FixtureFolder& folder : folders) {
+    const NOTEID id = writer->AddView({folder.name, folder.viewType, folder.isFolder, false});
+    for (int n = 0; n < folder.documents; ++n) {
+      store::Item subject;
+      subject.name = "Subject";
+      subject.texts = {folder.name + " mail " + std::to_string(n)};
+      writer->AddEntry(id, writer->AddDocument("Memo", LNDatetime(2024, 5, 1 + n % 28, 9, 0, 0), {subject}));
+    }
+    ids.push_back(id);
+  }
+  EXPECT_EQ(writer->Close(), LNNOERROR);
+  return ids;
+}
