@@ -5,4 +5,7 @@ cd "$(dirname "$0")/.."
 preset=${1:-$([ "${CI:-}" = "true" ] && echo ci || echo default)}
 bash scripts/setup.sh
 cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" -j 2
+# ThreadSanitizer only runs the threaded tests: build just those.
+targets=()
+[ "$preset" = tsan ] && targets=(--target threaded_tests)
+cmake --build --preset "$preset" -j 2 "${targets[@]}"

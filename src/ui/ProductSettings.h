@@ -11,6 +11,6 @@ inline constexpr const char* kHomePage = "https://www.orbelworks.example/tessaro
 inline constexpr const char* kWebSite = "https://www.orbelworks.example";
 inline constexpr const char* kSupportMail = "support@orbelworks.example";
 inline constexpr const char* kSalesMail = "sales@orbelworks.example";
-inline constexpr const char* kNotice = "\u00a9 2025 Orbelworks. All rights reserved.";
+inline constexpr const char* kNotice = "\u00a9 2026 Orbelworks. All rights reserved.";
 
 }  // namespace Product
