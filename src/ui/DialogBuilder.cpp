@@ -1,12 +1,19 @@
 #include "ui/DialogBuilder.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
+#include <QDateTimeEdit>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QTreeWidget>
 
+#include "ui/CCheckListCtrl.h"
 #include "ui/DialogUnits.h"
 #include "ui/FolderTreeView.h"
 #include "ui/LinkButton.h"
@@ -40,6 +47,43 @@ QLabel* MakeStatic(const ControlTemplate& control, QWidget* page) {
   return label;
 }
 
+QLineEdit* MakeEdit(const ControlTemplate& control, QWidget* page) {
+  auto* edit = new QLineEdit(page);
+  edit->setReadOnly(control.flags & kReadOnly);
+  if (control.flags & kDigitsOnly) {
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+  }
+  return edit;
+}
+
+// A report list: rows of text under a header, no tree lines, whole rows selected.
+QTreeWidget* MakeListView(QWidget* page) {
+  auto* list = new QTreeWidget(page);
+  list->setColumnCount(0);
+  list->setRootIsDecorated(false);
+  list->setUniformRowHeights(true);
+  list->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list->header()->setStretchLastSection(false);
+  return list;
+}
+
+QProgressBar* MakeProgressBar(QWidget* page) {
+  auto* bar = new QProgressBar(page);
+  bar->setTextVisible(false);
+  bar->setRange(0, 100);
+  bar->setValue(0);
+  return bar;
+}
+
+// A short date with a calendar that drops down; it starts at the moment the
+// page is made and keeps that time of day.
+QDateTimeEdit* MakeDatePicker(QWidget* page) {
+  auto* picker = new QDateTimeEdit(QDateTime::currentDateTime(), page);
+  picker->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+  picker->setCalendarPopup(true);
+  return picker;
+}
+
 }  // namespace
 
 QWidget* DialogBuilder::MakeControl(const ControlTemplate& control, QWidget* page, const QSize& pixelSize) {
@@ -51,11 +95,8 @@ QWidget* DialogBuilder::MakeControl(const ControlTemplate& control, QWidget* pag
       return MakeStatic(control, page);
     case ControlKind::Bitmap:
       return MakeBitmap(control.resource, page, pixelSize);
-    case ControlKind::Edit: {
-      auto* edit = new QLineEdit(page);
-      edit->setReadOnly(control.flags & kReadOnly);
-      return edit;
-    }
+    case ControlKind::Edit:
+      return MakeEdit(control, page);
     case ControlKind::Button:
     case ControlKind::MenuButton:
       return MakeButton(control, page);
@@ -65,6 +106,16 @@ QWidget* DialogBuilder::MakeControl(const ControlTemplate& control, QWidget* pag
       return new FolderTreeView(page);
     case ControlKind::Link:
       return new LinkButton(page);
+    case ControlKind::ListView:
+      return MakeListView(page);
+    case ControlKind::ProgressBar:
+      return MakeProgressBar(page);
+    case ControlKind::DropDownList:
+      return new QComboBox(page);
+    case ControlKind::DatePicker:
+      return MakeDatePicker(page);
+    case ControlKind::CheckList:
+      return new CCheckListCtrl(page);
   }
   return nullptr;
 }
@@ -73,8 +124,10 @@ void DialogBuilder::Build(const DialogTemplate& dialog, const DialogUnits& units
                           QPoint origin) {
   QButtonGroup* radios = nullptr;
   for (const ControlTemplate& control : dialog.controls) {
-    const QRect pixels = units.ToPixels(control.rect).translated(origin);
+    QRect pixels = units.ToPixels(control.rect).translated(origin);
     QWidget* widget = MakeControl(control, page, pixels.size());
+    // A drop-down list's rectangle includes its opened list; closed it is one line high.
+    if (control.kind == ControlKind::DropDownList) pixels.setHeight(widget->sizeHint().height());
     widget->setGeometry(pixels);
     if (control.id != 0) widget->setObjectName(QString::number(control.id));
     if (control.flags & kDisabled) widget->setEnabled(false);

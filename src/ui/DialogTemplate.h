@@ -18,6 +18,11 @@ enum class ControlKind {
   Radio,
   FolderTree,  // the folder tree with three-state check boxes
   Link,        // a link button: caption as link text
+  ListView,    // a bordered report list; its page inserts the columns
+  ProgressBar,
+  DropDownList,  // a combo box without an edit field
+  DatePicker,    // a date picker with a drop-down calendar
+  CheckList,     // a report list with check boxes and a check box in its header
 };
 
 enum ControlFlag : unsigned {
@@ -27,6 +32,7 @@ enum ControlFlag : unsigned {
   kDefaultButton = 1u << 2,
   kGroupStart = 1u << 3,  // starts a new group of mutually exclusive radio buttons
   kCentered = 1u << 4,    // static text centred in its rectangle
+  kDigitsOnly = 1u << 5,  // an edit box that takes digits only
 };
 
 // What an image button shows besides its caption.

@@ -105,6 +105,94 @@ const DialogTemplate& FolderOptions() {
   return page;
 }
 
+const DialogTemplate& SplitBySize() {
+  static const DialogTemplate page{
+      131,
+      kPageSize,
+      {
+          Group("Enter NSF file size to split the selected NSF file", QRect(10, 64, 394, 37)),
+          Text(0, "Enter NSF file size:", QRect(16, 82, 61, 8)),
+          Control(1005, ControlKind::Edit, "", QRect(85, 79, 64, 13), kDigitsOnly),
+          Control(1013, ControlKind::DropDownList, "", QRect(150, 79, 33, 30)),
+          Group("Select directory path to save output NSF file(s)", QRect(10, 103, 394, 33)),
+          Control(1014, ControlKind::Edit, "", QRect(15, 115, 353, 14), kReadOnly),
+          Button(1000, "...", QRect(373, 114, 25, 15)),
+          Control(1015, ControlKind::ListView, "", QRect(10, 143, 394, 99)),
+          Control(1020, ControlKind::ProgressBar, "", QRect(10, 251, 342, 10)),
+          Button(1019, "Stop", QRect(357, 246, 50, 18), kNoFlags, kStopLook),
+          HelpButton(),
+          Button(1018, "Back", QRect(224, 267, 50, 18), kNoFlags, kBackLook),
+          Button(1001, "Split NSF File", QRect(278, 267, 75, 18), kNoFlags, kSplitLook),
+          CloseButton(),
+          Banner(),
+      }};
+  return page;
+}
+
+const DialogTemplate& SplitByDate() {
+  static const DialogTemplate page{
+      132,
+      kPageSize,
+      {
+          Group("Select date and time range to split selected NSF File", QRect(10, 58, 393, 203)),
+          Radio(1008, "Predefined time period", QRect(20, 73, 100, 10), kGroupStart),
+          Control(1013, ControlKind::DropDownList, "", QRect(125, 71, 140, 100)),
+          Radio(1009, "Define time period manually", QRect(20, 92, 120, 10)),
+          Text(0, "Start Date:", QRect(30, 110, 40, 8)),
+          Control(1016, ControlKind::DatePicker, "", QRect(72, 107, 100, 14)),
+          Text(0, "End Date:", QRect(190, 110, 40, 8)),
+          Control(1017, ControlKind::DatePicker, "", QRect(230, 107, 100, 14)),
+          Button(1000, "Add", QRect(343, 106, 50, 16), kNoFlags, kAddLook),
+          Button(1001, "Remove", QRect(343, 126, 50, 16), kNoFlags, kRemoveLook),
+          Control(1015, ControlKind::ListView, "", QRect(30, 126, 305, 106)),
+          Radio(1010, "Create Single NSF File", QRect(30, 241, 100, 10), kGroupStart),
+          Radio(1011, "Create Seprate NSF File", QRect(160, 241, 100, 10)),
+          HelpButton(),
+          Button(1019, "Back", QRect(249, 267, 50, 18), kNoFlags, kBackLook),
+          Button(1018, "Next", QRect(304, 267, 50, 18), kNoFlags, kNextLook),
+          CloseButton(),
+          Banner(),
+      }};
+  return page;
+}
+
+const DialogTemplate& SplitBySender() {
+  static const DialogTemplate page{
+      133,
+      kPageSize,
+      {
+          Control(1015, ControlKind::CheckList, "", QRect(10, 58, 393, 183)),
+          Control(1020, ControlKind::ProgressBar, "", QRect(10, 251, 343, 10)),
+          Button(1018, "Stop", QRect(358, 248, 50, 16), kNoFlags, kStopLook),
+          HelpButton(),
+          Button(1001, "Back", QRect(249, 267, 50, 18), kNoFlags, kBackLook),
+          Button(1000, "Next", QRect(304, 267, 50, 18), kNoFlags, kNextLook),
+          CloseButton(),
+          Banner(),
+      }};
+  return page;
+}
+
+const DialogTemplate& OutputAndProgress() {
+  static const DialogTemplate page{
+      134,
+      kPageSize,
+      {
+          Group("Select directory path to save output NSF file(s)", QRect(10, 64, 393, 40)),
+          Control(1005, ControlKind::Edit, "", QRect(15, 80, 357, 14), kReadOnly),
+          Button(1000, "....", QRect(377, 79, 21, 15)),
+          Control(1015, ControlKind::ListView, "", QRect(10, 109, 393, 135)),
+          Control(1020, ControlKind::ProgressBar, "", QRect(10, 251, 343, 10)),
+          Button(1019, "Stop", QRect(358, 248, 50, 16), kNoFlags, kStopLook),
+          HelpButton(),
+          Button(1018, "Back", QRect(223, 267, 50, 18), kNoFlags, kBackLook),
+          Button(1001, "Split NSF File", QRect(278, 267, 75, 18), kNoFlags, kSplitLook),
+          CloseButton(),
+          Banner(),
+      }};
+  return page;
+}
+
 const DialogTemplate& About() {
   static const DialogTemplate page{
       135,

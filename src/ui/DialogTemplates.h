@@ -12,10 +12,16 @@ inline constexpr ButtonLook kBackLook{140, "Click back to get on previous page."
 inline constexpr ButtonLook kCloseLook{144, "Close the application."};
 inline constexpr ButtonLook kSplitLook{164, "Split NSF file."};
 inline constexpr ButtonLook kStopLook{151, "Stop the running process."};
+inline constexpr ButtonLook kAddLook{137, "Add"};
+inline constexpr ButtonLook kRemoveLook{149, "Remove"};
 
-const DialogTemplate& FileSelection();    // 102
-const DialogTemplate& FileInformation();  // 129
-const DialogTemplate& FolderOptions();    // 130
-const DialogTemplate& About();            // 135
+const DialogTemplate& FileSelection();      // 102
+const DialogTemplate& FileInformation();    // 129
+const DialogTemplate& FolderOptions();      // 130
+const DialogTemplate& SplitBySize();        // 131
+const DialogTemplate& SplitByDate();        // 132
+const DialogTemplate& SplitBySender();      // 133
+const DialogTemplate& OutputAndProgress();  // 134
+const DialogTemplate& About();              // 135
 
 }  // namespace DialogTemplates

@@ -25,6 +25,13 @@ OptionDlg::OptionDlg(QWidget* parent)
   ConnectButton(1001, &OptionDlg::OnBack);
 }
 
+const OptionDlg* OptionDlg::Above(const QWidget* page) {
+  for (QWidget* parent = page->parentWidget(); parent; parent = parent->parentWidget()) {
+    if (auto* options = qobject_cast<const OptionDlg*>(parent)) return options;
+  }
+  return nullptr;
+}
+
 const FolderTree& OptionDlg::Tree() const { return model_->Tree(); }
 
 void OptionDlg::BuildTree() {

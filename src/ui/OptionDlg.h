@@ -15,6 +15,9 @@ class OptionDlg : public WizardPage {
  public:
   explicit OptionDlg(QWidget* parent);
 
+  // The option page that `page`'s chain of parent pages starts from, or null.
+  static const OptionDlg* Above(const QWidget* page);
+
   const FolderTree& Tree() const;
   FolderTreeModel& TreeModel() { return *model_; }
 

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -58,6 +59,29 @@ bool WizardPage::RefuseWhileRunning() {
   if (TessaroApp().m_running.load() != 1) return false;
   ShowInfo(QStringLiteral("Please wait for the running process."));
   return true;
+}
+
+bool WizardPage::RefuseWhileBusy(const WorkerThread& worker) {
+  if (RefuseWhileRunning()) return true;
+  if (!worker.Busy()) return false;
+  ShowInfo(QStringLiteral("Please wait for the running process."));
+  return true;
+}
+
+void WizardPage::ConfirmStop() {
+  CTessaroApp& app = TessaroApp();
+  if (app.m_running.load() != 1) return;
+  const auto answer = UiSeam::ShowMessage(this, QStringLiteral("Are you sure to stop the running process?"),
+                                          QCoreApplication::applicationName(), QMessageBox::Information,
+                                          QMessageBox::Yes | QMessageBox::No);
+  if (answer == QMessageBox::Yes) app.m_continue = 0;
+}
+
+QString WizardPage::BrowseExistingDirectory() {
+  const QString chosen =
+      UiSeam::GetExistingDirectory(this, QStringLiteral("Select location to select file(s).")).trimmed();
+  if (chosen.isEmpty() || !QFileInfo(chosen).isDir()) return {};
+  return chosen;
 }
 
 bool WizardPage::OpenNextPage(int dialogId, const QString& failMessage) {

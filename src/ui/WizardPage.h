@@ -11,6 +11,7 @@
 
 #include "engine/WorkerPage.h"
 #include "ui/DialogPage.h"
+#include "ui/WorkerThread.h"
 
 class WizardPage : public DialogPage {
   Q_OBJECT
@@ -33,6 +34,15 @@ class WizardPage : public DialogPage {
   // The running guard: while a worker runs (m_running is 1) it shows "Please
   // wait for the running process." and returns true; the handler stops.
   bool RefuseWhileRunning();
+  // The same, also while `worker` has cleared m_running but still waits for
+  // its closing message: starting a new run joins the old worker first.
+  bool RefuseWhileBusy(const WorkerThread& worker);
+  // Stop: while a worker runs, asks "Are you sure to stop the running
+  // process?" (caption: the program's name) and on Yes asks the worker to stop.
+  void ConfirmStop();
+  // The folder browser: the chosen folder, trimmed, when it is an existing
+  // directory; otherwise empty.
+  QString BrowseExistingDirectory();
   // Pages that own a split or scan worker make Close pass the running guard first.
   void SetCloseGuarded(bool guarded) { closeGuarded_ = guarded; }
 

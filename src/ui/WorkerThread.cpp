@@ -2,7 +2,11 @@
 
 void WorkerThread::Start(std::function<void()> work) {
   Join();
-  thread_ = std::thread(std::move(work));
+  busy_ = true;
+  thread_ = std::thread([this, work = std::move(work)] {
+    work();
+    busy_ = false;
+  });
 }
 
 void WorkerThread::Join() {

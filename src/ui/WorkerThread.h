@@ -3,6 +3,7 @@
 // away while its worker still runs; the page shuts its UiBridge down first so
 // that the worker cannot wait on the UI thread that is joining it.
 
+#include <atomic>
 #include <functional>
 #include <thread>
 
@@ -16,7 +17,11 @@ class WorkerThread {
   // Starts `work` on a new thread; a worker started earlier is joined first.
   void Start(std::function<void()> work);
   void Join();
+  // True from Start until the work has returned. A page asks before starting
+  // again: joining a worker that still waits on the UI thread would hang.
+  bool Busy() const { return busy_.load(); }
 
  private:
   std::thread thread_;
+  std::atomic<bool> busy_{false};
 };

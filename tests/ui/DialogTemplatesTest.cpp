@@ -19,10 +19,10 @@ struct Named {
 };
 
 std::vector<Named> AllTemplates() {
-  return {{"102", DialogTemplates::FileSelection()},
-          {"129", DialogTemplates::FileInformation()},
-          {"130", DialogTemplates::FolderOptions()},
-          {"135", DialogTemplates::About()}};
+  return {{"102", DialogTemplates::FileSelection()},     {"129", DialogTemplates::FileInformation()},
+          {"130", DialogTemplates::FolderOptions()},     {"131", DialogTemplates::SplitBySize()},
+          {"132", DialogTemplates::SplitByDate()},       {"133", DialogTemplates::SplitBySender()},
+          {"134", DialogTemplates::OutputAndProgress()}, {"135", DialogTemplates::About()}};
 }
 
 TEST(DialogTemplatesTest, ControlsLieInsideTheirDialogWithUniqueIdentifiers) {
@@ -72,8 +72,10 @@ TEST(DialogTemplatesTest, BuilderNamesPlacesAndDisablesEachControl) {
       if (control.id == 0) continue;
       auto* widget = page.findChild<QWidget*>(QString::number(control.id), Qt::FindDirectChildrenOnly);
       ASSERT_NE(widget, nullptr) << t.name << " control " << control.id;
-      EXPECT_EQ(widget->geometry(), units.ToPixels(control.rect).translated(origin))
-          << t.name << " control " << control.id;
+      QRect expected = units.ToPixels(control.rect).translated(origin);
+      // A drop-down list's rectangle includes its opened list; closed it is one line high.
+      if (control.kind == ControlKind::DropDownList) expected.setHeight(widget->sizeHint().height());
+      EXPECT_EQ(widget->geometry(), expected) << t.name << " control " << control.id;
       EXPECT_EQ(widget->isEnabled(), !(control.flags & kDisabled)) << t.name << " control " << control.id;
       if (auto* button = qobject_cast<QAbstractButton*>(widget); button && *control.caption) {
         EXPECT_EQ(button->text(), QString::fromUtf8(control.caption)) << t.name << " control " << control.id;

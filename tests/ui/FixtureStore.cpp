@@ -18,7 +18,14 @@ std::vector<NOTEID> WriteFixtureStore(const QString& path, const std::vector<Fix
       store::Item subject;
       subject.name = "Subject";
       subject.texts = {folder.name + " mail " + std::to_string(n)};
-      writer->AddEntry(id, writer->AddDocument("Memo", LNDatetime(2024, 5, 1 + n % 28, 9, 0, 0), {subject}));
+      std::vector<store::Item> items{subject};
+      if (!folder.senders.empty()) {
+        store::Item from;
+        from.name = "INetFrom";
+        from.texts = {folder.senders[n % folder.senders.size()]};
+        items.push_back(from);
+      }
+      writer->AddEntry(id, writer->AddDocument("Memo", LNDatetime(2024, 5, 1 + n % 28, 9, 0, 0), items));
     }
     ids.push_back(id);
   }

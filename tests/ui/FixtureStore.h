@@ -13,6 +13,7 @@ struct FixtureFolder {
   int documents = 0;     // new mails filed into it
   bool isFolder = true;  // false: a view
   int viewType = 0;
+  std::vector<std::string> senders{};  // "INetFrom" of its mails in turn; none when empty
 };
 
 // Writes a database at `path` with these folders and views, in this order.

@@ -193,36 +193,39 @@ TEST_F(OptionPageTest, OptionsExcludeEachOther) {
   }
 }
 
-TEST_F(OptionPageTest, NextReportsTheSplitPageThatCannotBeCreated) {
+TEST_F(OptionPageTest, NextOpensTheChosenSplitPage) {
   struct Case {
     int option;
-    const char* message;
+    int page;
     int singleOutput;  // after Next
+    int savePageFrom;  // after Next
   };
   const Case cases[] = {
-      {1008, "Split size dialog cannot be created", 1},
-      {1009, "Split Date dialog cannot be created", 1},
-      {1010, "Split Sender email-id dialog cannot be created", 1},
-      {1011, "Save dialog cannot be created", 1},
-      {1012, "Save dialog cannot be created", 0},
+      {1008, 131, 1, 0}, {1009, 132, 1, 0}, {1010, 133, 1, 0}, {1011, 134, 1, 130}, {1012, 134, 0, 130},
   };
   OptionDlg* page = OpenOptions(SmallStore());
   ASSERT_NE(page, nullptr);
   for (const Case& c : cases) {
-    seam_.Clear();
     app_->m_singleOutput = 1;
+    app_->m_savePageFrom = 0;
     Click(page, c.option);
     Click(page, 1000);
-    ASSERT_EQ(seam_.Messages().size(), 1u) << c.option;
-    const auto& message = seam_.Messages().front();
-    EXPECT_EQ(message.text, QString::fromUtf8(c.message)) << c.option;
-    EXPECT_EQ(message.caption, QStringLiteral("Orbelworks Tessaro v1.0")) << c.option;
-    EXPECT_EQ(message.icon, QMessageBox::Information) << c.option;
-    EXPECT_EQ(message.owner, QStringLiteral("130")) << c.option;
+    WizardPage* next = page->NextPage(c.page);
+    ASSERT_NE(next, nullptr) << c.option;
+    EXPECT_TRUE(next->isVisible()) << c.option;
+    EXPECT_FALSE(page->isVisible()) << c.option;
     EXPECT_EQ(app_->m_singleOutput, c.singleOutput) << c.option;
-    EXPECT_EQ(app_->m_savePageFrom, 0) << "left as it was after a failure, option " << c.option;
+    EXPECT_EQ(app_->m_savePageFrom, c.savePageFrom) << c.option;
+    // The sender page scans first; its Back answers once the scan has ended.
+    ASSERT_TRUE(WaitUntil([&] {
+      return app_->m_running.load() == 0 && IsEnabled(next, c.page == 133 ? 1001 : 1);
+    })) << c.option;
+    Click(next, c.page == 132 ? 1019 : c.page == 133 ? 1001 : 1018);
     EXPECT_TRUE(page->isVisible()) << c.option;
+    EXPECT_EQ(page->NextPage(c.page), nullptr) << c.option;
   }
+  const std::vector<QString> scanMessage{QStringLiteral("Processing complete")};
+  EXPECT_EQ(MessageTexts(), scanMessage) << "no page failed to open";
 }
 
 TEST_F(OptionPageTest, AnEmptyDatabaseShowsTheRootAlone) {

@@ -2,11 +2,15 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDateTimeEdit>
 #include <QDeadlineTimer>
+#include <QLineEdit>
 #include <QPixmap>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
 
+#include "app/TessaroApp.h"
 #include "engine/FolderTree.h"
 #include "ui/COrbelAboutDlg.h"
 #include "ui/CTessaroDlg.h"
@@ -91,5 +95,73 @@ bool PageShots::Run() {
 
   COrbelAboutDlg about(options);
   about.show();
-  return Save(about, QStringLiteral("135"));
+  if (!Save(about, QStringLiteral("135"))) return false;
+  about.hide();
+  return ShootSplitPages(*options, seam);
+}
+
+bool PageShots::ShootSplitPages(WizardPage& options, UiSeamRecorder& seam) {
+  return ShootSizePage(options, seam) && ShootDatePage(options) && ShootSenderPage(options) &&
+         ShootOutputPage(options, seam);
+}
+
+bool PageShots::ShootSizePage(WizardPage& options, UiSeamRecorder& seam) {
+  Click(&options, 1008);
+  Click(&options, 1000);
+  WizardPage* page = options.NextPage(131);
+  if (!page) return Fail(QStringLiteral("page 131 did not open"));
+  page->findChild<QLineEdit*>(QStringLiteral("1005"))->setText(QStringLiteral("100"));
+  seam.SetNextDirectory(QDir::tempPath());
+  Click(page, 1000);
+  if (!Save(*page, QStringLiteral("131"))) return false;
+  Click(page, 1018);
+  return true;
+}
+
+bool PageShots::ShootDatePage(WizardPage& options) {
+  Click(&options, 1009);
+  Click(&options, 1000);
+  WizardPage* page = options.NextPage(132);
+  if (!page) return Fail(QStringLiteral("page 132 did not open"));
+  auto* start = page->findChild<QDateTimeEdit*>(QStringLiteral("1016"));
+  auto* end = page->findChild<QDateTimeEdit*>(QStringLiteral("1017"));
+  const QDate today = QDate::currentDate();
+  for (int months : {12, 6, 3}) {
+    start->setDate(today.addMonths(-months));
+    end->setDate(today.addMonths(-months + 3));
+    Click(page, 1000);
+  }
+  if (!Save(*page, QStringLiteral("132"))) return false;
+  Click(page, 1019);
+  return true;
+}
+
+bool PageShots::ShootSenderPage(WizardPage& options) {
+  Click(&options, 1010);
+  Click(&options, 1000);
+  WizardPage* page = options.NextPage(133);
+  if (!page) return Fail(QStringLiteral("page 133 did not open"));
+  const auto scanned = [&] { return page->Control(1000)->isEnabled() && TessaroApp().m_running.load() == 0; };
+  if (!WaitFor(scanned, kScanTimeoutMs)) return Fail(QStringLiteral("the sender scan did not finish"));
+  if (!Save(*page, QStringLiteral("133"))) return false;
+  Click(page, 1001);
+  return true;
+}
+
+bool PageShots::ShootOutputPage(WizardPage& options, UiSeamRecorder& seam) {
+  QTemporaryDir outputDir;
+  if (!outputDir.isValid()) return Fail(QStringLiteral("no temporary folder for the outputs"));
+  // The run log goes there as well, not into the user's own data folder.
+  qputenv("XDG_DATA_HOME", outputDir.filePath(QStringLiteral("logs")).toUtf8());
+  Click(&options, 1011);
+  Click(&options, 1000);
+  WizardPage* page = options.NextPage(134);
+  if (!page) return Fail(QStringLiteral("page 134 did not open"));
+  seam.SetNextDirectory(outputDir.path());
+  Click(page, 1000);
+  seam.Clear();
+  Click(page, 1001);
+  const auto finished = [&] { return TessaroApp().m_running.load() == 0 && !seam.Messages().empty(); };
+  if (!WaitFor(finished, kScanTimeoutMs)) return Fail(QStringLiteral("the folder run did not finish"));
+  return Save(*page, QStringLiteral("134"));
 }

@@ -8,15 +8,23 @@
 #include <functional>
 
 class QWidget;
+class UiSeamRecorder;
+class WizardPage;
 
 class PageShots {
  public:
   PageShots(const QDir& outputDir, const QString& mailboxPath);
 
-  // Renders 102, 129, 130 and 135. Reports the first failure on stderr.
+  // Renders 102, 129 to 135: 133 after its scan, 134 after a finished run of
+  // all selected folders into one database. Reports the first failure on stderr.
   bool Run();
 
  private:
+  bool ShootSplitPages(WizardPage& options, UiSeamRecorder& seam);
+  bool ShootSizePage(WizardPage& options, UiSeamRecorder& seam);
+  bool ShootDatePage(WizardPage& options);
+  bool ShootSenderPage(WizardPage& options);
+  bool ShootOutputPage(WizardPage& options, UiSeamRecorder& seam);
   bool Save(QWidget& page, const QString& name);
   // Processes events until `done` holds; false after `timeoutMs`.
   static bool WaitFor(const std::function<bool()>& done, int timeoutMs);

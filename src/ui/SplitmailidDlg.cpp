@@ -1,0 +1,112 @@
+#include "ui/SplitmailidDlg.h"
+
+#include <QProgressBar>
+
+#include "app/TessaroApp.h"
+#include "engine/SenderScan.h"
+#include "ui/CCheckHeadCtrl.h"
+#include "ui/CCheckListCtrl.h"
+#include "ui/DialogTemplates.h"
+#include "ui/OptionDlg.h"
+
+namespace {
+
+enum Id { kNext = 1000, kBack = 1001, kAddressList = 1015, kStop = 1018, kProgressBar = 1020, kClose = 1 };
+
+constexpr int kAddressColumnWidth = 400;
+
+}  // namespace
+
+SplitmailidDlg::SplitmailidDlg(QWidget* parent) : WizardPage(DialogTemplates::SplitBySender(), parent) {
+  SetUpAddressList();
+  for (int id : {kBack, kNext, kClose}) Control(id)->setEnabled(false);
+  Control(kStop)->hide();
+  Control(kProgressBar)->hide();
+  SetCloseGuarded(true);
+  ConnectButton(kStop, &SplitmailidDlg::OnStop);
+  ConnectButton(kNext, &SplitmailidDlg::OnNext);
+  ConnectButton(kBack, &SplitmailidDlg::OnBack);
+
+  const OptionDlg* options = OptionDlg::Above(this);
+  if (!options) return;
+  m_folderTree = &options->Tree();
+  // Set before the worker starts, so that no handler slips in before the scan says it runs.
+  TessaroApp().m_running = 1;
+  worker_.Start([this] { RunSenderScan(*this); });
+}
+
+SplitmailidDlg::~SplitmailidDlg() {
+  // Release a worker that waits on this page before waiting for it to end.
+  bridge_.Shutdown();
+  worker_.Join();
+}
+
+CCheckListCtrl& SplitmailidDlg::AddressList() const { return *Control<CCheckListCtrl>(kAddressList); }
+
+void SplitmailidDlg::SetUpAddressList() {
+  CCheckListCtrl& list = AddressList();
+  list.setColumnCount(1);
+  list.setHeaderLabels({QStringLiteral("Sender Email Address")});
+  list.setColumnWidth(0, kAddressColumnWidth);
+  list.SetUp();
+}
+
+void SplitmailidDlg::SetProgressVisible(bool visible) {
+  bridge_.Call([this, visible] { Control(kProgressBar)->setVisible(visible); });
+}
+
+void SplitmailidDlg::SetStopVisible(bool visible) {
+  bridge_.Call([this, visible] { Control(kStop)->setVisible(visible); });
+}
+
+void SplitmailidDlg::SetProgressRange(int upper) {
+  bridge_.Call([this, upper] { Control<QProgressBar>(kProgressBar)->setRange(0, upper); });
+}
+
+void SplitmailidDlg::SetProgressPosition(int position) {
+  bridge_.Call([this, position] { Control<QProgressBar>(kProgressBar)->setValue(position); });
+}
+
+void SplitmailidDlg::AddAddressRow(const QString& address) {
+  bridge_.Call([this, address] { AddressList().AddCheckRow(address, true); });
+}
+
+void SplitmailidDlg::SetButtonsEnabled(bool enabled) {
+  bridge_.Call([this, enabled] {
+    for (int id : {kBack, kNext, kClose}) Control(id)->setEnabled(enabled);
+  });
+}
+
+void SplitmailidDlg::ShowMessage(const QString& text, MessageStyle style) {
+  bridge_.Call([this, text, style] { ShowWorkerMessage(text, style); });
+}
+
+void SplitmailidDlg::OnStop() { ConfirmStop(); }
+
+void SplitmailidDlg::OnNext() {
+  if (RefuseWhileRunning()) return;
+  CTessaroApp& app = TessaroApp();
+  app.m_selectedSenders.clear();
+  const CCheckListCtrl& list = AddressList();
+  if (list.topLevelItemCount() == 0) {
+    ShowInfo(QStringLiteral("No sender email address is found.please select another split option"));
+    return;
+  }
+  for (int row = 0; row < list.topLevelItemCount(); ++row) {
+    if (list.IsRowChecked(row)) app.m_selectedSenders.insert(list.topLevelItem(row)->text(0));
+  }
+  if (app.m_selectedSenders.empty()) {
+    ShowInfo(QStringLiteral("Please select at least one sender email address"));
+    return;
+  }
+  if (OpenNextPage(134, QStringLiteral("Save dialog cannot be created"))) app.m_savePageFrom = 133;
+}
+
+void SplitmailidDlg::OnBack() {
+  if (RefuseWhileRunning()) return;
+  CTessaroApp& app = TessaroApp();
+  app.m_copiedNoteIds.clear();
+  app.m_senders.clear();
+  app.m_selectedSenders.clear();
+  GoBack();
+}

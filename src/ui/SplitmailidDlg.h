@@ -1,0 +1,40 @@
+#pragma once
+// Page 133, split by sender: as soon as it opens, a worker collects the
+// distinct sender addresses of the folders checked on page 130 into a list
+// with check boxes. Next hands the checked addresses to the run state and
+// opens page 134.
+
+#include "engine/SenderScanPage.h"
+#include "ui/UiBridge.h"
+#include "ui/WizardPage.h"
+#include "ui/WorkerThread.h"
+
+class CCheckListCtrl;
+
+class SplitmailidDlg : public WizardPage, public SenderScanPage {
+  Q_OBJECT
+
+ public:
+  explicit SplitmailidDlg(QWidget* parent);
+  ~SplitmailidDlg() override;
+
+  CCheckListCtrl& AddressList() const;
+
+  // SenderScanPage, called by the worker; each returns once the page shows it.
+  void SetProgressVisible(bool visible) override;
+  void SetStopVisible(bool visible) override;
+  void SetProgressRange(int upper) override;
+  void SetProgressPosition(int position) override;
+  void AddAddressRow(const QString& address) override;
+  void SetButtonsEnabled(bool enabled) override;
+  void ShowMessage(const QString& text, MessageStyle style) override;
+
+ private:
+  void SetUpAddressList();
+  void OnStop();
+  void OnNext();
+  void OnBack();
+
+  UiBridge bridge_;
+  WorkerThread worker_;
+};

@@ -1,0 +1,90 @@
+#include "ui/SplitsizeDlg.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "app/TessaroApp.h"
+#include "engine/SizeSplit.h"
+#include "engine/SizeSplitCheck.h"
+#include "ui/DialogTemplates.h"
+#include "ui/OptionDlg.h"
+
+namespace {
+
+constexpr int kSizeBox = 1005;
+constexpr int kUnitBox = 1013;
+constexpr int kPathBox = 1014;
+
+}  // namespace
+
+SplitsizeDlg::SplitsizeDlg(QWidget* parent)
+    : WizardPage(DialogTemplates::SplitBySize(), parent), view_(*this, bridge_) {
+  m_takenItemCount = 0;
+  m_splitSize = 0;
+  m_databaseNumber = 0;
+  m_outputDir.clear();
+  view_.Open();
+  Control<QComboBox>(kUnitBox)->addItems({QStringLiteral("MB"), QStringLiteral("GB")});
+  Control<QComboBox>(kUnitBox)->setCurrentIndex(0);
+  SetCloseGuarded(true);
+  ConnectButton(1000, &SplitsizeDlg::OnBrowse);
+  ConnectButton(1001, &SplitsizeDlg::OnSplit);
+  ConnectButton(1018, &SplitsizeDlg::OnBack);
+  ConnectButton(1019, &SplitsizeDlg::OnStop);
+}
+
+SplitsizeDlg::~SplitsizeDlg() {
+  // Release a worker that waits on this page before waiting for it to end.
+  bridge_.Shutdown();
+  worker_.Join();
+}
+
+void SplitsizeDlg::SetSizeBoxEnabled(bool enabled) {
+  bridge_.Call([this, enabled] { Control(kSizeBox)->setEnabled(enabled); });
+}
+
+void SplitsizeDlg::ShowMessage(const QString& text, MessageStyle style) {
+  bridge_.Call([this, text, style] { ShowWorkerMessage(text, style); });
+}
+
+void SplitsizeDlg::OnBrowse() {
+  if (TessaroApp().m_running.load() == 1) {
+    ShowInfo(QStringLiteral("Please wait while current process is running."));
+    return;
+  }
+  const QString directory = BrowseExistingDirectory();
+  if (!directory.isEmpty()) Control<QLineEdit>(kPathBox)->setText(directory);
+}
+
+void SplitsizeDlg::OnSplit() {
+  CTessaroApp& app = TessaroApp();
+  const bool running = app.m_running.load() == 1 || worker_.Busy();
+  const SizeUnit unit =
+      Control<QComboBox>(kUnitBox)->currentIndex() == 1 ? SizeUnit::Gigabytes : SizeUnit::Megabytes;
+  const QString outputDir = Control<QLineEdit>(kPathBox)->text();
+  const SizeSplitCheck check =
+      CheckSizeSplit(running, Control<QLineEdit>(kSizeBox)->text(), unit, outputDir, app.m_sourceSize);
+  if (!running) m_outputDir = outputDir;
+  if (!check.Passed()) {
+    ShowInfo(check.message);
+    return;
+  }
+  const OptionDlg* options = OptionDlg::Above(this);
+  if (!options) return;
+  m_splitSize = check.splitSize;
+  app.m_continue = 1;
+  Control(SplitRunView::kBack)->setEnabled(false);
+  m_currentSize = 0;
+  m_startNewDatabase = true;
+  m_folderTree = &options->Tree();
+  app.m_running = 1;
+  worker_.Start([this] { RunSizeSplit(*this); });
+}
+
+void SplitsizeDlg::OnStop() { ConfirmStop(); }
+
+void SplitsizeDlg::OnBack() {
+  if (RefuseWhileRunning()) return;
+  TessaroApp().m_copiedNoteIds.clear();
+  GoBack();
+}
