@@ -207,7 +207,7 @@ RunOutcome RunSplit(const SplitOptions& options, const FolderTree& tree, int* ex
   if (options.mode == QLatin1String("size")) {
     ConsoleSizePage page;
     page.m_folderTree = &tree;
-    page.m_outputDir = options.outputDir;
+    page.m_outputDir = QDir(options.outputDir).absolutePath();
     if (!ChooseSplitSize(options, page)) {
       app.m_running = 0;
       *exitCode = kExitBadValue;
@@ -219,7 +219,7 @@ RunOutcome RunSplit(const SplitOptions& options, const FolderTree& tree, int* ex
   }
   ConsoleOutputPage page;
   page.m_folderTree = &tree;
-  page.m_outputDir = options.outputDir;
+  page.m_outputDir = QDir(options.outputDir).absolutePath();
   const bool dateMode = options.mode == QLatin1String("date") || options.mode == QLatin1String("per-range");
   app.m_savePageFrom = options.mode == QLatin1String("sender") ? 133 : dateMode ? 132 : 130;
   app.m_singleOutput = options.mode == QLatin1String("per-folder") || options.mode == QLatin1String("per-range") ? 0 : 1;
