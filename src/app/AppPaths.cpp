@@ -25,9 +25,21 @@ QString ExecutableFolder() {
   return executable.isEmpty() ? QString() : WithTrailingSlash(QFileInfo(executable).absolutePath());
 }
 
-QString TemplatePath() { return ExecutableFolder() + QStringLiteral("sample.nsf"); }
+QString InstalledDataFolder(const QString& executableFolder) {
+  return WithTrailingSlash(QDir::cleanPath(executableFolder + QStringLiteral("/" TESSARO_DATA_FROM_BINDIR)));
+}
 
-QString HelpFilePath() { return ExecutableFolder() + QStringLiteral("Orbelworks Tessaro.html"); }
+QString DataFilePathFor(const QString& executableFolder, const QString& fileName) {
+  const QString besideProgram = WithTrailingSlash(executableFolder) + fileName;
+  if (QFileInfo::exists(besideProgram)) return besideProgram;
+  return InstalledDataFolder(executableFolder) + fileName;
+}
+
+QString DataFilePath(const QString& fileName) { return DataFilePathFor(ExecutableFolder(), fileName); }
+
+QString TemplatePath() { return DataFilePath(QStringLiteral("sample.nsf")); }
+
+QString HelpFilePath() { return DataFilePath(QStringLiteral("Orbelworks Tessaro.html")); }
 
 QString LogFolder() {
   const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
