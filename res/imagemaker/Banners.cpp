@@ -67,19 +67,3 @@ QImage PaintBanner(const QSize& size, const QString& subtitle) {
   painter.fillRect(QRectF(0, h - h * 0.05, size.width(), h * 0.05), Palette::kAmber);
   return image;
 }
-
-QImage PaintAppIcon(int side) {
-  QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  QLinearGradient gradient(0, 0, side, side);
-  gradient.setColorAt(0, Palette::kNavy);
-  gradient.setColorAt(1, Palette::kTeal);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(gradient);
-  const qreal inset = side / 32.0;
-  painter.drawRoundedRect(QRectF(inset, inset, side - 2 * inset, side - 2 * inset), side * 0.2, side * 0.2);
-  PaintLogoMark(painter, QRectF(side * 0.17, side * 0.17, side * 0.62, side * 0.62));
-  return image;
-}

@@ -1,5 +1,5 @@
 #pragma once
-// The wide pictures: the page banner, the about banner and the program icon.
+// The wide pictures: the page banner and the about banner.
 
 #include <QImage>
 #include <QSize>
@@ -7,5 +7,3 @@
 
 // A banner of `size` pixels with the product name and a second line.
 QImage PaintBanner(const QSize& size, const QString& subtitle);
-// The program icon, `side` pixels square.
-QImage PaintAppIcon(int side);

@@ -3,10 +3,12 @@
 // program. Deterministic: the same fonts give the same bytes.
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <cstdio>
 
+#include "AppIcon.h"
 #include "Banners.h"
 #include "ButtonImages.h"
 #include "FolderPictures.h"
@@ -22,6 +24,15 @@ bool Save(const QImage& image, const QDir& folder, const QString& name) {
   const QString path = folder.filePath(name + QStringLiteral(".png"));
   if (image.isNull() || !image.save(path, "PNG")) {
     std::fprintf(stderr, "tessaro-imagemaker: cannot write %s\n", qPrintable(path));
+    return false;
+  }
+  return true;
+}
+
+bool SaveText(const QString& text, const QDir& folder, const QString& name) {
+  QFile file(folder.filePath(name));
+  if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.flush()) {
+    std::fprintf(stderr, "tessaro-imagemaker: cannot write %s\n", qPrintable(file.fileName()));
     return false;
   }
   return true;
@@ -52,8 +63,10 @@ int main(int argc, char** argv) {
   }
   ok &= Save(PaintFolderStrip(), folder, QStringLiteral("166"));
   ok &= Save(PaintCheckStrip(), folder, QStringLiteral("101"));
-  for (int side : {16, 32, 48, 256}) {
+  // The wizard embeds 16, 32, 48 and 256; the icon theme takes them all.
+  for (int side : {16, 22, 24, 32, 48, 64, 128, 256}) {
     ok &= Save(PaintAppIcon(side), folder, QStringLiteral("128-%1").arg(side));
   }
+  ok &= SaveText(AppIconSvg(256), folder, QStringLiteral("128.svg"));
   return ok ? 0 : 1;
 }

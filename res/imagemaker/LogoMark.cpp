@@ -4,13 +4,12 @@
 
 #include "Palette.h"
 
-void PaintLogoMark(QPainter& painter, const QRectF& box) {
+std::array<LogoTile, 4> LogoTiles(const QRectF& box) {
   const qreal gap = box.width() * 0.08;
   const qreal tile = (box.width() - 3 * gap) / 2;
   const qreal radius = tile * 0.18;
   const QColor colours[4] = {Palette::kLightTeal, Palette::kAmber, Palette::kBlue, Palette::kLightTeal};
-  painter.save();
-  painter.setPen(Qt::NoPen);
+  std::array<LogoTile, 4> tiles;
   for (int n = 0; n < 4; ++n) {
     QPointF origin(box.left() + gap * 0.5 + (n % 2) * (tile + gap),
                    box.top() + gap * 0.5 + (n / 2) * (tile + gap));
@@ -20,8 +19,17 @@ void PaintLogoMark(QPainter& painter, const QRectF& box) {
       origin += QPointF(gap * 1.5, gap * 1.5);
       colour = Palette::kPaper;
     }
-    painter.setBrush(colour);
-    painter.drawRoundedRect(QRectF(origin, QSizeF(tile, tile)), radius, radius);
+    tiles[n] = {QRectF(origin, QSizeF(tile, tile)), radius, colour};
+  }
+  return tiles;
+}
+
+void PaintLogoMark(QPainter& painter, const QRectF& box) {
+  painter.save();
+  painter.setPen(Qt::NoPen);
+  for (const LogoTile& tile : LogoTiles(box)) {
+    painter.setBrush(tile.colour);
+    painter.drawRoundedRect(tile.rect, tile.radius, tile.radius);
   }
   painter.restore();
 }
