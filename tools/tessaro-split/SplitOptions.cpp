@@ -3,10 +3,9 @@
 #include <set>
 
 const char* const kSplitUsage =
-    "Usage:\n"
-    "  tessaro-split --mode MODE SOURCE OUTDIR [options]\n"
-    "  tessaro-split --list-senders SOURCE [--folder NAME]... [--exclude NAME]... [--json]\n"
-    "  tessaro-split --info SOURCE [--json]\n"
+    "Usage: tessaro-split --mode MODE SOURCE OUTDIR [options]\n"
+    "  or:  tessaro-split --list-senders SOURCE [--folder NAME]... [--exclude NAME]... [--json]\n"
+    "  or:  tessaro-split --info SOURCE [--json]\n"
     "\n"
     "Splits the mail database SOURCE into new databases in OUTDIR. The source is only read.\n"
     "\n"
@@ -24,7 +23,8 @@ const char* const kSplitUsage =
     "  --exclude NAME     clear this folder's check box as the wizard does: its subfolders are\n"
     "                     cleared too, and a parent whose subfolders are all cleared is cleared\n"
     "                     (repeatable; applied after --folder)\n"
-    "  --range START..END date range, both ends included; ISO dates with optional time\n"
+    "  --range START..END\n"
+    "                     date range, both ends included; ISO dates with optional time\n"
     "                     (2024-01-31 or 2024-01-31T13:45:00; an end without time means 23:59:59)\n"
     "  --period NAME      a predefined period instead of ranges: all-time, 1w, 2w, 3w, 3m, 6m, 9m,\n"
     "                     1y, 2y, 3y (or its full name, e.g. 'Last 3 month Items')\n"
