@@ -4,7 +4,8 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libsqlite3-dev libgtest-dev
-          fonts-dejavu-core xvfb xauth ccache)
+          fonts-dejavu-core xvfb xauth ccache
+          help2man desktop-file-utils appstream lintian dpkg-dev file man-db bash-completion)
 
 missing=()
 for p in "${packages[@]}"; do

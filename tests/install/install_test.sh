@@ -21,7 +21,7 @@ step() { echo "--- $*"; }
 need() {
     command -v "$1" >/dev/null || fail "$1 is missing; scripts/setup.sh installs it"
 }
-for tool in desktop-file-validate appstreamcli man cpack dpkg-deb dpkg-shlibdeps fakeroot; do need "$tool"; done
+for tool in desktop-file-validate appstreamcli man file cpack dpkg-deb dpkg-shlibdeps; do need "$tool"; done
 
 step "cmake --install into a DESTDIR"
 stage=$scratch/stage
