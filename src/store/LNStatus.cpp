@@ -37,7 +37,7 @@ const char* LNStatusText(LNSTATUS status) {
     case LNERR_HOT_JOURNAL:
       return "Database has a journal of an interrupted write beside it";
     case LNERR_DISK_FULL:
-      return "Disk is full";
+      return "Disk is full, or the file may grow no larger";
     case LNERR_ACCESS_DENIED:
       return "Permission denied";
     case LNERR_JOURNAL_MISMATCH:

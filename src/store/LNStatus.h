@@ -35,7 +35,7 @@ enum : LNSTATUS {
   LNERR_NOT_INITIALIZED = 0x010E,    // the session was not initialised
   LNERR_LOCKED = 0x010F,             // another program is writing the file
   LNERR_HOT_JOURNAL = 0x0110,        // a journal lies beside the file: roll it back first
-  LNERR_DISK_FULL = 0x0111,          // the file system has no room for the write
+  LNERR_DISK_FULL = 0x0111,          // no room on the file system, or the file may grow no larger
   LNERR_ACCESS_DENIED = 0x0112,      // the folder or file may not be written
   LNERR_JOURNAL_MISMATCH = 0x0113,   // the journal beside a file was not written for it
 };

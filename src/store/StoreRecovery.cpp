@@ -15,8 +15,10 @@ namespace {
 // reads the file.
 LNSTATUS RollBack(const std::string& path) {
   sqlite3* writer = nullptr;
-  int rc = sqlite3_open_v2(store_detail::SqliteFileName(path).c_str(), &writer, SQLITE_OPEN_READWRITE, nullptr);
-  if (rc == SQLITE_OK) rc = sqlite3_exec(writer, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+  int rc =
+      sqlite3_open_v2(store_detail::SqliteFileName(path).c_str(), &writer, SQLITE_OPEN_READWRITE, nullptr);
+  if (rc == SQLITE_OK)
+    rc = sqlite3_exec(writer, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
   sqlite3_close(writer);
   if (rc != SQLITE_OK) return (rc & 0xFF) == SQLITE_BUSY ? LNERR_LOCKED : LNERR_IO;
   return ::access(store_detail::JournalPath(path).c_str(), F_OK) == 0 ? LNERR_IO : LNNOERROR;

@@ -15,7 +15,7 @@ struct JournalRecovery {
   std::uint32_t pagesRestored = 0;  // page images the journal put back
   std::uint64_t bytesBefore = 0;    // the file's size before and after
   std::uint64_t bytesAfter = 0;
-  bool journalWasEmpty = false;     // it held no page: removed, the file untouched
+  bool journalWasEmpty = false;  // it held no page: removed, the file untouched
 };
 
 // Applies the journal beside the store at `path` and removes it. Refuses,

@@ -57,8 +57,12 @@ LNSTATUS OpenFailure(int rc) {
   }
 }
 
-// A write that SQLite refused: a full file system has its own status.
-LNSTATUS WriteFailure(int rc) { return (rc & 0xFF) == SQLITE_FULL ? LNERR_DISK_FULL : LNERR_IO; }
+// A write that SQLite refused. A file system without room, or a file that may
+// grow no larger, has its own status: SQLite reports only some of those as
+// SQLITE_FULL and the others as a plain write error, so the file is asked.
+LNSTATUS WriteFailure(const std::string& path, int rc) {
+  return (rc & 0xFF) == SQLITE_FULL || NoRoomToGrow(path) ? LNERR_DISK_FULL : LNERR_IO;
+}
 
 }  // namespace
 
@@ -161,6 +165,7 @@ LNSTATUS Database::Exec(const char* sql) {
   const int rc = sqlite3_exec(conn_, sql, nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) return LNNOERROR;
   if (rc == SQLITE_READONLY_ROLLBACK) return LNERR_READ_ONLY;
+  if ((rc & 0xFF) == SQLITE_IOERR || (rc & 0xFF) == SQLITE_FULL) return WriteFailure(path_.str(), rc);
   return OpenFailure(rc);
 }
 
@@ -218,10 +223,10 @@ LNSTATUS Database::Commit() {
   {
     Statement::Use update(Stmt(kUpdateNextNoteId));
     update.Bind(1, nextNoteId_);
-    if (const int rc = update.Step(); rc != SQLITE_DONE) return WriteFailure(rc);
+    if (const int rc = update.Step(); rc != SQLITE_DONE) return WriteFailure(path_.str(), rc);
   }
   Statement::Use commit(Stmt(kCommit));
-  if (const int rc = commit.Step(); rc != SQLITE_DONE) return WriteFailure(rc);
+  if (const int rc = commit.Step(); rc != SQLITE_DONE) return WriteFailure(path_.str(), rc);
   inTransaction_ = false;
   pendingNotes_ = 0;
   pendingBytes_ = 0;

@@ -19,8 +19,8 @@ std::uint32_t BigEndian32(const std::string& bytes, std::size_t at) {
 
 // The header's page size field: two bytes, where 1 stands for 65536.
 std::uint32_t HeaderPageSize(const std::string& header) {
-  const std::uint32_t value = (std::uint32_t{static_cast<unsigned char>(header[16])} << 8) |
-                              static_cast<unsigned char>(header[17]);
+  const std::uint32_t value =
+      (std::uint32_t{static_cast<unsigned char>(header[16])} << 8) | static_cast<unsigned char>(header[17]);
   return value == 1 ? 65536 : value;
 }
 
@@ -68,10 +68,9 @@ LNSTATUS ReadJournalFacts(const std::string& journalPath, JournalFacts* facts) {
 LNSTATUS JudgeJournal(const JournalFacts& facts, const std::string& fileHeader) {
   const std::string& image = facts.firstImageHeader;
   if (facts.firstPage != 1 || image.size() != kFileHeaderBytes) return LNERR_JOURNAL_MISMATCH;
-  const bool sameStore = image.compare(0, 16, fileHeader, 0, 16) == 0 &&
-                         BigEndian32(image, 68) == BigEndian32(fileHeader, 68) &&
-                         HeaderPageSize(image) == HeaderPageSize(fileHeader) &&
-                         HeaderPageSize(fileHeader) == facts.pageSize;
+  const bool sameStore =
+      image.compare(0, 16, fileHeader, 0, 16) == 0 && BigEndian32(image, 68) == BigEndian32(fileHeader, 68) &&
+      HeaderPageSize(image) == HeaderPageSize(fileHeader) && HeaderPageSize(fileHeader) == facts.pageSize;
   const std::uint32_t before = BigEndian32(image, 24);
   const std::uint32_t now = BigEndian32(fileHeader, 24);
   return sameStore && (now == before || now == before + 1) ? LNNOERROR : LNERR_JOURNAL_MISMATCH;

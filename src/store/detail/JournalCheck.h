@@ -16,7 +16,7 @@
 namespace store_detail {
 
 struct JournalFacts {
-  bool empty = false;            // no header or a zeroed one: nothing to roll back
+  bool empty = false;  // no header or a zeroed one: nothing to roll back
   std::uint32_t pageSize = 0;
   std::uint32_t records = 0;     // page images in the journal
   std::uint32_t firstPage = 0;   // page number of the first image

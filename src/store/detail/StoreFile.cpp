@@ -1,9 +1,12 @@
 #include "store/detail/StoreFile.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -134,6 +137,18 @@ LNSTATUS SyncToDisk(const std::string& path) {
   const LNSTATUS status = SyncPath(path, O_RDONLY);
   if (status != LNNOERROR) return status;
   return SyncPath(DirectoryOf(path), O_RDONLY | O_DIRECTORY);
+}
+
+bool NoRoomToGrow(const std::string& path) {
+  constexpr std::uint64_t kLargestWrite = 1u << 20;  // more than a page and its journal record
+  struct statvfs fs;
+  if (::statvfs(DirectoryOf(path).c_str(), &fs) == 0 &&
+      static_cast<std::uint64_t>(fs.f_bavail) * fs.f_frsize < kLargestWrite)
+    return true;
+  struct rlimit limit;
+  if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return false;
+  const std::uint64_t largest = std::max(FileSize(path), FileSize(JournalPath(path)));
+  return largest + kLargestWrite > limit.rlim_cur;
 }
 
 std::uint64_t FileSize(const std::string& path) {

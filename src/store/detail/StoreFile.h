@@ -43,6 +43,10 @@ void RemoveStoreFiles(const std::string& path);
 // Flushes the file and then its directory entry to disk.
 LNSTATUS SyncToDisk(const std::string& path);
 
+// After a failed write: true when the file system of `path` has (almost) no
+// room left, or the file or its journal reached the process's file size limit.
+bool NoRoomToGrow(const std::string& path);
+
 // Size in bytes; 0 when the file cannot be examined.
 std::uint64_t FileSize(const std::string& path);
 
