@@ -145,4 +145,14 @@ TEST_F(SplitCliTest, AMissingTemplateIsReported) {
   EXPECT_TRUE(run.err.contains("sample.nsf"));
 }
 
+TEST_F(SplitCliTest, HelpListsEveryExitCode) {
+  const Result help = Split({QStringLiteral("--help")});
+  ASSERT_EQ(help.exitCode, 0);
+  for (const char* code : {"0", "1", "2", "3", "4", "5", "6", "7", "9", "10", "130", "143"}) {
+    EXPECT_TRUE(QString::fromUtf8(help.out).contains(
+        QRegularExpression(QStringLiteral("\\n  %1 +\\S").arg(QLatin1String(code)))))
+        << "exit code " << code;
+  }
+}
+
 }  // namespace
