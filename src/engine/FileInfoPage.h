@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/WorkerPage.h"
+#include "store/LNStatus.h"
 
 class FileInfoPage : public WorkerPage {
  public:
@@ -12,4 +13,6 @@ class FileInfoPage : public WorkerPage {
   virtual void SetFileSize(const QString& text) = 0;    // control 1003
   virtual void SetTotal(const QString& text) = 0;       // control 1004
   virtual void EnableButtons() = 0;                     // Back, Next and Close
+
+  LNSTATUS m_openStatus = LNNOERROR;  // why the last open failed; LNNOERROR when it did not
 };

@@ -56,6 +56,7 @@ bool BeginFolderDatabase(OutputSplitPage& page, PerFolderRun& run, const QString
   if (CreateOutputDatabase(page, path, OutputMode::PerFolder)) return true;
   page.AddLogRow(QStringLiteral("Database not created: ") + path);
   WriteDatabaseFailedLine();
+  ReportDatabaseNotMade(page, path);
   return false;
 }
 
@@ -114,6 +115,7 @@ void RunOneDatabaseSplit(OutputSplitPage& page) {
   if (!CreateOutputDatabase(page, path, OutputMode::OneDatabase)) {
     WriteDatabaseFailedLine();
     page.AddLogRow(QStringLiteral("Database not created"));
+    ReportDatabaseNotMade(page, path);
     EndRunWithoutDatabase(page, frame);
     return;
   }
@@ -147,6 +149,7 @@ void RunPerRangeSplit(OutputSplitPage& page) {
     if (!CreateOutputDatabase(page, path, OutputMode::PerRange)) {
       WriteDatabaseFailedLine();
       page.AddLogRow(QStringLiteral("Database not created"));
+      ReportDatabaseNotMade(page, path);
       continue;
     }
     WalkTakenFolders(page, rule, nullptr);

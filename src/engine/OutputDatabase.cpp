@@ -4,6 +4,7 @@
 
 #include "app/AppPaths.h"
 #include "app/TessaroApp.h"
+#include "engine/FailureText.h"
 #include "engine/RunLog.h"
 #include "engine/SplitPage.h"
 #include "engine/StoreText.h"
@@ -45,8 +46,11 @@ bool CreateOutputDatabase(SplitPage& page, const QString& path, OutputMode mode)
   const LNSTATUS status = app.m_session.CreateDatabaseCopyOrReplica(
       ToStoreText(AppPaths::TemplatePath()), LNString(), ToStoreText(path), LNString(), options,
       &page.m_outputDb, 0);
-  if (status != LNNOERROR) return false;
-
+  if (status != LNNOERROR) {
+    page.m_creationFailure = OutputCreationFailureText(status, path);
+    return false;
+  }
+  page.OutputDatabaseMade(path);
   WriteDatabaseCreatedLine(path);
   try {
     page.m_outputDb.Open();
@@ -63,6 +67,11 @@ bool CreateOutputDatabase(SplitPage& page, const QString& path, OutputMode mode)
     page.m_outputDb.CreateFolder(contactName, &page.m_contactFolder);
   }
   return true;
+}
+
+void ReportDatabaseNotMade(SplitPage& page, const QString& path) {
+  page.AddLogRow(QStringLiteral("Reason: ") + page.m_creationFailure);
+  page.OutputDatabaseNotMade(path, page.m_creationFailure);
 }
 
 void FinishOutputDatabase(SplitPage& page) {

@@ -6,6 +6,13 @@
 #include "engine/SplitPage.h"
 
 const char* const kRunCompletedMessage = "Splitting process for selected file has been done successfully.";
+const char* const kRunStoppedMessage = "Splitting process for selected file was stopped before it was done.";
+
+bool RunWasStopped() { return TessaroApp().m_continue.load() == 0; }
+
+QString RunEndMessage(bool stopped) {
+  return QString::fromLatin1(stopped ? kRunStoppedMessage : kRunCompletedMessage);
+}
 
 void BeginRun(SplitPage& page, const char* optionLine, RunFrame& frame) {
   CTessaroApp& app = TessaroApp();
@@ -29,10 +36,11 @@ void ReleasePage(SplitPage& page) {
 }
 
 void EndRun(SplitPage& page, RunFrame& frame) {
-  WriteRunSummary(page, frame.start);
+  const bool stopped = RunWasStopped();
+  WriteRunSummary(page, frame.start, stopped);
   frame.threadSession.TermThread();
   ReleasePage(page);
-  page.ShowMessage(QString::fromLatin1(kRunCompletedMessage), WorkerPage::MessageStyle::Information);
+  page.ShowMessage(RunEndMessage(stopped), WorkerPage::MessageStyle::Information);
 }
 
 void EndRunWithoutDatabase(SplitPage& page, RunFrame& frame) {

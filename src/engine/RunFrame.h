@@ -27,3 +27,8 @@ void EndRunWithoutDatabase(SplitPage& page, RunFrame& frame);
 void ReleasePage(SplitPage& page);
 
 extern const char* const kRunCompletedMessage;
+extern const char* const kRunStoppedMessage;
+// True while a stop is asked of the running run (before ReleasePage resets it).
+bool RunWasStopped();
+// The closing message: a stopped run never says it was done successfully.
+QString RunEndMessage(bool stopped);

@@ -120,7 +120,15 @@ void WriteRunSummaryLines(const QDateTime& start) {
   WriteLog(SlashLine());
 }
 
-void WriteRunSummary(SplitPage& page, const QDateTime& start) {
+const char* const kRunStoppedRow = "Splitting process for selected file was stopped before it was done";
+
+void WriteRunStoppedLine() {
+  WriteLog(QStringLiteral("Stopped before the end: not every document was handled\r\n"));
+}
+
+void WriteRunSummary(SplitPage& page, const QDateTime& start, bool stopped) {
+  if (stopped) WriteRunStoppedLine();
   WriteRunSummaryLines(start);
-  page.AddLogRow(QStringLiteral("Splitting process for selected file has been done successfully"));
+  page.AddLogRow(stopped ? QString::fromLatin1(kRunStoppedRow)
+                         : QStringLiteral("Splitting process for selected file has been done successfully"));
 }

@@ -52,5 +52,9 @@ QString FormatElapsed(std::int64_t seconds);
 // Summary lines 1 to 6: slash line, "Work Completed!!!!", elapsed time since
 // `start`, warning and error totals, slash line.
 void WriteRunSummaryLines(const QDateTime& start);
-// The summary lines, then the row "Splitting process for selected file has been done successfully".
-void WriteRunSummary(SplitPage& page, const QDateTime& start);
+// The summary lines, then the row "Splitting process for selected file has been done successfully";
+// for a stopped run a line and a row that say it was stopped instead.
+void WriteRunSummary(SplitPage& page, const QDateTime& start, bool stopped = false);
+// The log line and the row text of a run stopped before its end.
+extern const char* const kRunStoppedRow;
+void WriteRunStoppedLine();

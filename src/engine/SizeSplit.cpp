@@ -75,6 +75,7 @@ bool TransferFolderBySize(SizeSplitPage& page, NOTEID noteId) {
       if (!StartNextDatabase(page, &path)) {
         WriteDatabaseFailedLine();
         page.AddLogRow(QStringLiteral("Database cannot be created: ") + path);
+        ReportDatabaseNotMade(page, path);
         databaseFailed = true;
         return false;
       }
@@ -106,6 +107,7 @@ void RunSizeSplit(SizeSplitPage& page) {
   if (!StartNextDatabase(page, &firstPath)) {
     page.AddLogRow(QStringLiteral("Database not created: ") + firstPath);
     WriteDatabaseFailedLine();
+    ReportDatabaseNotMade(page, firstPath);
     frame.threadSession.TermThread();
     ReleasePage(page);
     page.SetSizeBoxEnabled(true);
@@ -124,10 +126,12 @@ void RunSizeSplit(SizeSplitPage& page) {
   page.SetProgressPosition(page.m_takenItemCount);
   FinishOutputDatabase(page);
   app.m_copiedNoteIds.clear();
+  const bool stopped = RunWasStopped();
+  if (stopped) WriteRunStoppedLine();
   WriteRunSummaryLines(frame.start);
-  page.AddLogRow(QStringLiteral("Work Completed !!!"));
+  page.AddLogRow(stopped ? QString::fromLatin1(kRunStoppedRow) : QStringLiteral("Work Completed !!!"));
   frame.threadSession.TermThread();
   ReleasePage(page);
   page.SetSizeBoxEnabled(true);
-  page.ShowMessage(QString::fromLatin1(kRunCompletedMessage), WorkerPage::MessageStyle::Information);
+  page.ShowMessage(RunEndMessage(stopped), WorkerPage::MessageStyle::Information);
 }

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/TessaroApp.h"
+#include "engine/FailureText.h"
 #include "engine/FileInfoPage.h"
 #include "engine/StoreText.h"
 #include "store/LNViewFolderArray.h"
@@ -56,14 +57,15 @@ std::uint64_t ScanEntry(LNViewFolder& folder, AllDocumentsView& allView) {
 
 }  // namespace
 
-bool OpenSourceDatabase() {
+bool OpenSourceDatabase(LNSTATUS* failure) {
   CTessaroApp& app = TessaroApp();
   try {
     app.m_session.GetDatabase(ToStoreText(app.m_sourcePath), &app.m_sourceDb);
     app.m_sourceDb.Open();
     app.m_sourceDbHandle = app.m_sourceDb.GetDatabaseHandle(1);
     return true;
-  } catch (const LNStatusError&) {
+  } catch (const LNStatusError& error) {
+    if (failure) *failure = error.GetStatus();
     return false;
   }
 }
@@ -96,8 +98,13 @@ void RunOpenAndScan(FileInfoPage& page) {
   LNNotesSession threadSession;
   threadSession.InitThread();
   page.SetStatusText(QStringLiteral("Opening Database...."));
-  if (!OpenSourceDatabase()) {
-    page.ShowMessage(QStringLiteral("Database cannot be Opened"), WorkerPage::MessageStyle::Information);
+  page.m_openStatus = LNNOERROR;
+  if (!OpenSourceDatabase(&page.m_openStatus)) {
+    QString message = QStringLiteral("Database cannot be Opened");
+    if (SourceFailureNeedsAction(page.m_openStatus)) {
+      message += QStringLiteral("\n\n") + SourceOpenFailureText(page.m_openStatus, app.m_sourcePath);
+    }
+    page.ShowMessage(message, WorkerPage::MessageStyle::Information);
   } else {
     page.SetStatusText(QStringLiteral("Processing Folders...."));
     const std::uint64_t total = ScanSourceFolders();

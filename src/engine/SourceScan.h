@@ -4,15 +4,19 @@
 
 #include <cstdint>
 
+#include "store/LNStatus.h"
+
 class FileInfoPage;
 
 // Opens TessaroApp().m_sourcePath as m_sourceDb and takes its handle.
-// Returns true when open, false when anything failed.
-bool OpenSourceDatabase();
+// Returns true when open, false when anything failed; `failure` (may be
+// null) then gets the store's status.
+bool OpenSourceDatabase(LNSTATUS* failure = nullptr);
 // Fills m_folders (the ($All) view last) and returns the total of the entry
 // counts of every accepted folder and view except ($All). On a failure midway
 // the records found so far stay and the total so far is returned.
 std::uint64_t ScanSourceFolders();
 // The page's worker: open, scan, read the size, fill the page's labels and
-// enable its buttons whatever the outcome.
+// enable its buttons whatever the outcome. A source that did not open is
+// reported in a message and its status kept in page.m_openStatus.
 void RunOpenAndScan(FileInfoPage& page);

@@ -20,6 +20,13 @@ class SplitPage : public WorkerPage {
   // Shows or hides the progress bar and the Stop button together.
   virtual void SetRunControlsVisible(bool visible) = 0;
   virtual void SetBackEnabled(bool enabled) = 0;
+  // Every output database the run makes, and every one it could not make with
+  // the reason; the log rows say the same, these let a headless run report them.
+  virtual void OutputDatabaseMade(const QString& path) { (void)path; }
+  virtual void OutputDatabaseNotMade(const QString& path, const QString& reason) {
+    (void)path;
+    (void)reason;
+  }
 
   const FolderTree* m_folderTree = nullptr;  // the option page's tree
   QString m_outputDir;
@@ -29,6 +36,7 @@ class SplitPage : public WorkerPage {
   std::int32_t m_fallbackFolderNumber = 0;
   std::int32_t m_takenItemCount = 0;
   std::int32_t m_progressPosition = 0;
+  QString m_creationFailure;  // why the last output database was not made
 };
 
 // The output page: the folder, date and sender splits.

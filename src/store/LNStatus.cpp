@@ -32,6 +32,16 @@ const char* LNStatusText(LNSTATUS status) {
       return "Invalid argument";
     case LNERR_NOT_INITIALIZED:
       return "Session is not initialized";
+    case LNERR_LOCKED:
+      return "Database is being written by another program";
+    case LNERR_HOT_JOURNAL:
+      return "Database has a journal of an interrupted write beside it";
+    case LNERR_DISK_FULL:
+      return "Disk is full, or the file may grow no larger";
+    case LNERR_ACCESS_DENIED:
+      return "Permission denied";
+    case LNERR_JOURNAL_MISMATCH:
+      return "Journal does not belong to the database";
     default:
       return "Unknown status";
   }

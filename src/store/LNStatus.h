@@ -33,6 +33,11 @@ enum : LNSTATUS {
   LNERR_EXISTS = 0x010C,             // a folder of that name exists already
   LNERR_INVALID_ARGUMENT = 0x010D,   // an empty name, an id of the wrong kind, a bad index
   LNERR_NOT_INITIALIZED = 0x010E,    // the session was not initialised
+  LNERR_LOCKED = 0x010F,             // another program is writing the file
+  LNERR_HOT_JOURNAL = 0x0110,        // a journal lies beside the file: roll it back first
+  LNERR_DISK_FULL = 0x0111,          // no room on the file system, or the file may grow no larger
+  LNERR_ACCESS_DENIED = 0x0112,      // the folder or file may not be written
+  LNERR_JOURNAL_MISMATCH = 0x0113,   // the journal beside a file was not written for it
 };
 
 // The message text of a status, in English; "Unknown status" for others.

@@ -30,7 +30,9 @@ SplitmailidDlg::SplitmailidDlg(QWidget* parent) : WizardPage(DialogTemplates::Sp
   const OptionDlg* options = OptionDlg::Above(this);
   if (!options) return;
   m_folderTree = &options->Tree();
-  // Set before the worker starts, so that no handler slips in before the scan says it runs.
+  // Set before the worker starts, so that no handler slips in before the scan
+  // says it runs; a stop asked of an earlier run must not end this scan.
+  TessaroApp().m_continue = 1;
   TessaroApp().m_running = 1;
   worker_.Start([this] { RunSenderScan(*this); });
 }

@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
+#include <QGuiApplication>
 
 #include "ui/UiSeamRecorder.h"
 
@@ -14,6 +15,12 @@ QMessageBox::StandardButton UiSeam::ShowMessage(QWidget* owner, const QString& t
   }
   QMessageBox box(icon, caption, text, buttons, owner);
   return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+bool UiSeam::CanShowMessages() {
+  if (UiSeamRecorder::Current()) return true;
+  const QString platform = QGuiApplication::platformName();
+  return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
 QString UiSeam::GetOpenFileName(QWidget* owner) {

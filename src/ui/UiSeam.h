@@ -23,6 +23,9 @@ class UiSeam {
   static QString GetExistingDirectory(QWidget* owner, const QString& title);
   // Runs `dialog` modally and returns its result.
   static int RunModal(QDialog& dialog);
+  // False when a message box could never be answered: a platform that shows
+  // nothing (offscreen, minimal) and no recorder to answer it.
+  static bool CanShowMessages();
   // The shell's "open" of a file, web page or mailto: address.
   static void OpenUrl(const QUrl& url);
 };

@@ -35,7 +35,10 @@ void UiSeamRecorder::Clear() {
 QMessageBox::StandardButton UiSeamRecorder::RecordMessage(Message message) {
   const QMessageBox::StandardButtons buttons = message.buttons;
   messages_.push_back(std::move(message));
-  if (auto answer = PopFront(answers_)) return *answer;
+  if (auto answer = PopFront(answers_)) {
+    if (answer->whileShown) answer->whileShown();
+    return answer->button;
+  }
   if (buttons.testFlag(QMessageBox::No)) return QMessageBox::No;
   return QMessageBox::Ok;
 }

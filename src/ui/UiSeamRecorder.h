@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -31,7 +32,11 @@ class UiSeamRecorder {
   // Answers for the next message box, file picker or folder browser, in
   // order. Without one a message box answers with its escape button (No for
   // Yes/No, else OK) and a picker is cancelled.
-  void SetNextAnswer(QMessageBox::StandardButton answer) { answers_.push_back(answer); }
+  // `whileShown` runs before the answer is given, as things that happen while
+  // a real box waits for the user (its event loop keeps the program going).
+  void SetNextAnswer(QMessageBox::StandardButton answer, std::function<void()> whileShown = {}) {
+    answers_.push_back({answer, std::move(whileShown)});
+  }
   void SetNextFileName(const QString& path) { fileNames_.push_back(path); }
   void SetNextDirectory(const QString& path) { directories_.push_back(path); }
 
@@ -49,7 +54,11 @@ class UiSeamRecorder {
   void RecordUrl(const QUrl& url) { urls_.push_back(url); }
 
  private:
-  std::deque<QMessageBox::StandardButton> answers_;
+  struct Answer {
+    QMessageBox::StandardButton button;
+    std::function<void()> whileShown;
+  };
+  std::deque<Answer> answers_;
   std::deque<QString> fileNames_;
   std::deque<QString> directories_;
   std::vector<Message> messages_;

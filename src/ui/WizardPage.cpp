@@ -74,7 +74,9 @@ void WizardPage::ConfirmStop() {
   const auto answer = UiSeam::ShowMessage(this, QStringLiteral("Are you sure to stop the running process?"),
                                           QCoreApplication::applicationName(), QMessageBox::Information,
                                           QMessageBox::Yes | QMessageBox::No);
-  if (answer == QMessageBox::Yes) app.m_continue = 0;
+  // The question runs its own event loop, in which the run may have ended:
+  // a late Yes would otherwise stop the next run before it begins.
+  if (answer == QMessageBox::Yes && app.m_running.load() == 1) app.m_continue = 0;
 }
 
 QString WizardPage::BrowseExistingDirectory() {

@@ -1,6 +1,7 @@
 #include "ui/WizardProgram.h"
 
 #include <QEventLoop>
+#include <cstdio>
 
 #include "app/InstanceGuard.h"
 #include "ui/CTessaroDlg.h"
@@ -9,15 +10,40 @@
 
 namespace WizardProgram {
 
+namespace {
+const char* const kAnotherInstance = "Another instance of application is already running";
+constexpr int kRefused = 1;
+}  // namespace
+
+bool DisplayAvailable() {
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  if (platform.startsWith("offscreen") || platform.startsWith("minimal")) return false;
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+  if (platform.isEmpty() && qEnvironmentVariableIsEmpty("DISPLAY") &&
+      qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    return false;
+#endif
+  return true;
+}
+
+int RefuseOnTerminal() {
+  std::fprintf(stderr, "%s: %s\n", Product::kAppTitle, kAnotherInstance);
+  return kRefused;
+}
+
 bool RefuseSecondInstance(const InstanceGuard& guard) {
   if (!guard.AnotherInstanceRuns()) return false;
-  UiSeam::ShowMessage(nullptr, QStringLiteral("Another instance of application is already running"),
-                      QString::fromUtf8(Product::kAppTitle), QMessageBox::Information);
+  if (!UiSeam::CanShowMessages()) {
+    RefuseOnTerminal();
+    return true;
+  }
+  UiSeam::ShowMessage(nullptr, QString::fromLatin1(kAnotherInstance), QString::fromUtf8(Product::kAppTitle),
+                      QMessageBox::Information);
   return true;
 }
 
 int Run(const InstanceGuard& guard) {
-  if (RefuseSecondInstance(guard)) return 0;
+  if (RefuseSecondInstance(guard)) return kRefused;
   CTessaroDlg firstPage;
   // The first page is the program's modal run. It is not exec()'d: exec()
   // would end as soon as Next hides the page for the next one.

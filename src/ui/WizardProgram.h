@@ -6,11 +6,20 @@ class InstanceGuard;
 
 namespace WizardProgram {
 
-// When another copy runs: says so in a message box with no owner and returns
-// true; the program then ends without showing a page.
+// When another copy runs: says so in a message box with no owner (on standard
+// error when no box can be shown) and returns true; the program then ends
+// without showing a page.
 bool RefuseSecondInstance(const InstanceGuard& guard);
-// Refuses a second copy, or runs the first page until it ends (Close on any
-// page ends it). Returns the exit code.
+// Refuses a second copy (exit code 1), or runs the first page until it ends
+// (Close on any page ends it; exit code 0).
 int Run(const InstanceGuard& guard);
+
+// Before the Qt application exists: false when the environment offers no
+// display (no X or Wayland display, or an offscreen platform), where a
+// message box could never be answered.
+bool DisplayAvailable();
+// A second copy that cannot show its box says so on standard error; returns
+// the exit code.
+int RefuseOnTerminal();
 
 }  // namespace WizardProgram

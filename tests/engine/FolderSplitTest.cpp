@@ -19,6 +19,8 @@ namespace {
 
 const QString kStamp = QStringLiteral("14-12-2026-9-5-3");
 const QString kDone = QStringLiteral("Splitting process for selected file has been done successfully.");
+const QString kStopped =
+    QStringLiteral("Splitting process for selected file was stopped before it was done.");
 
 class FolderSplitTest : public SplitTestBase {
  protected:
@@ -209,8 +211,11 @@ TEST_F(FolderSplitTest, StopDuringAFolderEndsTheRunLikeAFinishedOne) {
   EXPECT_EQ(rows.filter(QStringLiteral("Total Items Found")).size(), 1);
   EXPECT_TRUE(LogText().contains(QStringLiteral(
       "Total Items Found: 0 , Items Save: 0 , Duplicate Items: 0 , Items not save: 0\r\n\r\n")));
+  EXPECT_TRUE(LogText().contains(QStringLiteral("Stopped before the end")));
   EXPECT_TRUE(LogText().contains(QStringLiteral("Work Completed!!!!")));
-  EXPECT_EQ(page_.Messages(), QStringList{kDone});
+  EXPECT_EQ(rows.last(),
+            QStringLiteral("Splitting process for selected file was stopped before it was done"));
+  EXPECT_EQ(page_.Messages(), QStringList{kStopped}) << "a stopped run never says it was done";
   EXPECT_EQ(app_.m_continue.load(), 1);
   EXPECT_EQ(app_.m_running.load(), 0);
 }
@@ -229,7 +234,7 @@ TEST_F(FolderSplitTest, StopFromTheUiThreadIsHonouredAndTheWorkerReleasesThePage
   app_.m_continue = 0;  // what Stop does
   worker.join();
   EXPECT_EQ(page_.Rows().filter(QStringLiteral("Processing Folder: ")).size(), 1);
-  EXPECT_EQ(page_.Messages(), QStringList{kDone});
+  EXPECT_EQ(page_.Messages(), QStringList{kStopped});
   EXPECT_EQ(app_.m_running.load(), 0);
   EXPECT_EQ(app_.m_continue.load(), 1);
 }
@@ -246,7 +251,11 @@ TEST_F(FolderSplitTest, OneDatabaseThatCannotBeCreatedEndsWithoutSummary) {
 
   EXPECT_EQ(page_.Messages(), QStringList{QStringLiteral("Database not created")});
   EXPECT_EQ(page_.MessageStyles(), std::vector{WorkerPage::MessageStyle::Plain});
-  EXPECT_EQ(page_.Rows().last(), QStringLiteral("Database not created"));
+  const QStringList rows = page_.Rows();
+  ASSERT_GE(rows.size(), 2);
+  EXPECT_EQ(rows[rows.size() - 2], QStringLiteral("Database not created"));
+  EXPECT_EQ(rows.last(), QStringLiteral("Reason: the folder '") + OutputDir() +
+                             QStringLiteral("/missing' does not exist"));
   EXPECT_TRUE(LogText().endsWith(QStringLiteral("Database not created. \r\n ")));
   EXPECT_FALSE(LogText().contains(QStringLiteral("Work Completed")));
   EXPECT_EQ(app_.m_running.load(), 0);
@@ -264,8 +273,10 @@ TEST_F(FolderSplitTest, PerFolderCreationFailureEndsTheWalkAndStillSummarises) {
   Run(false);
 
   const QStringList rows = page_.Rows();
-  EXPECT_TRUE(rows.contains(QStringLiteral("Database not created: ") + blocker.fileName()))
-      << rows.join('\n').toStdString();
+  const qsizetype failed = rows.indexOf(QStringLiteral("Database not created: ") + blocker.fileName());
+  ASSERT_GE(failed, 0) << rows.join('\n').toStdString();
+  EXPECT_EQ(rows.value(failed + 1), QStringLiteral("Reason: a file named '") + blocker.fileName() +
+                                        QStringLiteral("' exists already"));
   EXPECT_TRUE(rows.filter(QStringLiteral("Projects\\Alpha")).isEmpty());
   EXPECT_EQ(QFile(blocker.fileName()).size(), 8) << "an existing file is never overwritten";
   EXPECT_TRUE(LogText().contains(QStringLiteral("Work Completed!!!!")));

@@ -125,7 +125,11 @@ TEST_F(SizeSplitTest, FirstDatabaseThatCannotBeCreatedEndsTheRunQuietly) {
   app_.m_running = 1;
   RunSizeSplit(page_);
   EXPECT_TRUE(page_.Messages().isEmpty());
-  EXPECT_TRUE(page_.Rows().last().startsWith(QStringLiteral("Database not created: ")));
+  const QStringList rows = page_.Rows();
+  ASSERT_GE(rows.size(), 2);
+  EXPECT_TRUE(rows[rows.size() - 2].startsWith(QStringLiteral("Database not created: ")));
+  EXPECT_EQ(rows.last(), QStringLiteral("Reason: the folder '") + OutputDir() +
+                             QStringLiteral("/missing' does not exist"));
   EXPECT_FALSE(LogText().contains(QStringLiteral("Work Completed")));
   EXPECT_EQ(app_.m_running.load(), 0);
 }
@@ -138,8 +142,10 @@ TEST_F(SizeSplitTest, ALaterDatabaseThatCannotBeCreatedEndsTheWalk) {
   blocker.close();
   Run(MailSize());
   const QStringList rows = page_.Rows();
-  EXPECT_TRUE(rows.contains(QStringLiteral("Database cannot be created: ") + blocker.fileName()))
-      << rows.join('\n').toStdString();
+  const qsizetype failed = rows.indexOf(QStringLiteral("Database cannot be created: ") + blocker.fileName());
+  ASSERT_GE(failed, 0) << rows.join('\n').toStdString();
+  EXPECT_EQ(rows.value(failed + 1), QStringLiteral("Reason: a file named '") + blocker.fileName() +
+                                        QStringLiteral("' exists already"));
   EXPECT_TRUE(rows.filter(QStringLiteral("Processing Folder: Archive")).isEmpty());
   EXPECT_EQ(Chain(0, "Inbox"), (std::vector<std::string>{"m1"}));
   EXPECT_TRUE(LogText().contains(QStringLiteral("Work Completed!!!!")));
@@ -154,7 +160,11 @@ TEST_F(SizeSplitTest, StopDuringAFolderClosesTheRunAsFinished) {
   Run(1ull << 40);
   EXPECT_EQ(OutputFiles().size(), 1);
   EXPECT_TRUE(page_.Rows().filter(QStringLiteral("Total Items Found")).isEmpty());
-  EXPECT_EQ(page_.Messages().size(), 1);
+  EXPECT_EQ(
+      page_.Messages(),
+      QStringList{QStringLiteral("Splitting process for selected file was stopped before it was done.")});
+  EXPECT_EQ(page_.Rows().last(),
+            QStringLiteral("Splitting process for selected file was stopped before it was done"));
   EXPECT_EQ(app_.m_continue.load(), 1);
 }
 

@@ -109,10 +109,39 @@ TEST_F(SourceScanTest, AFileThatIsNotAMailDatabaseIsReportedAndTheButtonsComeBac
   file.close();
   Scan();
   EXPECT_EQ(page_.messages, QStringList{QStringLiteral("Database cannot be Opened")});
+  EXPECT_EQ(page_.m_openStatus, LNERR_NOT_A_DATABASE);
   EXPECT_EQ(page_.statuses, QStringList{QStringLiteral("Opening Database....")});
   EXPECT_TRUE(page_.fileName.isEmpty());
   EXPECT_TRUE(app_.m_folders.empty());
   EXPECT_TRUE(page_.buttonsEnabled);
+}
+
+TEST_F(SourceScanTest, ASourceWithAJournalBesideItIsRefusedWithWhatToDo) {
+  {
+    MailboxBuilder box(SourcePath());
+    AddMails(box, box.Folder("Work"), 2);
+    box.Finish();
+  }
+  const QString journal = SourcePath() + QStringLiteral("-journal");
+  QFile stray(journal);
+  ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
+  stray.write(QByteArray(512, '\x7f'));
+  stray.close();
+  QFile source(SourcePath());
+  ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+  const QByteArray before = source.readAll();
+  source.close();
+
+  Scan();
+  EXPECT_EQ(page_.m_openStatus, LNERR_HOT_JOURNAL);
+  ASSERT_EQ(page_.messages.size(), 1);
+  EXPECT_TRUE(page_.messages[0].startsWith(QStringLiteral("Database cannot be Opened\n\n")));
+  EXPECT_TRUE(page_.messages[0].contains(journal));
+  EXPECT_TRUE(page_.messages[0].contains(QStringLiteral("tessaro-store recover")));
+  EXPECT_TRUE(app_.m_folders.empty());
+  ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(source.readAll() == before) << "the source is left as it was";
+  EXPECT_EQ(QFile(journal).size(), 512) << "and its journal too";
 }
 
 }  // namespace

@@ -175,7 +175,7 @@ TEST_F(CopyTest, FailedCreationLeavesNoFile) {
       {"missing template", dir_.Path("missing.nsf"), dir_.Path("a.nsf"), LNERR_FILE_NOT_FOUND},
       {"template not a store", dir_.dir(), dir_.Path("b.nsf"), LNERR_NOT_A_DATABASE},
       {"damaged design", damagedTemplate, dir_.Path("c.nsf"), LNERR_NOTE_DAMAGED},
-      {"missing directory", source_, dir_.Path("no/such/dir.nsf"), LNERR_IO},
+      {"missing directory", source_, dir_.Path("no/such/dir.nsf"), LNERR_FILE_NOT_FOUND},
   };
   for (const Case& c : cases) {
     LNCreateDatabaseOptions options;

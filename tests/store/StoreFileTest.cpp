@@ -17,6 +17,7 @@
 #include "store/CoreApi.h"
 #include "store/LNDocument.h"
 #include "store/LNViewFolderArray.h"
+#include "store/StoreRecovery.h"
 
 namespace fs = std::filesystem;
 
@@ -38,6 +39,16 @@ FileState StateOf(const std::string& path) {
   struct stat info {};
   stat(path.c_str(), &info);
   return {ReadFileBytes(path), info.st_mtim};
+}
+
+// What Open throws, or LNNOERROR.
+LNSTATUS OpenStatus(LNDatabase& db) {
+  try {
+    db.Open();
+    return LNNOERROR;
+  } catch (const LNStatusError& error) {
+    return error.GetStatus();
+  }
 }
 
 class StoreFileTest : public ::testing::Test {
@@ -179,47 +190,88 @@ TEST_F(StoreFileTest, SizeIsTheFullSixtyFourBitFileSize) {
   EXPECT_EQ(db.GetSize(), fiveGiB);
 }
 
-TEST_F(StoreFileTest, WrittenDatabaseIsDurableAfterTheWriterIsKilled) {
+// A writer in a child process that fills `output` with copies of the source's
+// "hello" document and then waits, inside its open transaction, until killed.
+class KilledWriter {
+ public:
+  static constexpr int kCopies = 10000;  // several commits' worth, the last one left open
+
+  KilledWriter(const std::string& source, NOTEID hello, const std::string& output) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return;
+    child_ = fork();
+    if (child_ == 0) {
+      close(pipeFds[0]);
+      Session session;
+      LNDatabase db = session.OpenSource(source);
+      LNDatabase out = session.CreateOutput(source, output);
+      for (int i = 0; i < kCopies; ++i) {
+        NOTEID newId = 0;
+        WORD noteClass = 0;
+        if (NSFDbCopyNote(db.GetDatabaseHandle(), hello, out.GetDatabaseHandle(), &newId, &noteClass) != 0)
+          _exit(2);
+      }
+      const char ready = 'r';
+      if (write(pipeFds[1], &ready, 1) != 1) _exit(3);
+      for (;;) pause();
+    }
+    close(pipeFds[1]);
+    char signal = 0;
+    ready_ = child_ > 0 && read(pipeFds[0], &signal, 1) == 1;
+    close(pipeFds[0]);
+  }
+  ~KilledWriter() { Kill(); }
+
+  bool Ready() const { return ready_; }
+  // True when the writer died of the signal.
+  bool Kill() {
+    if (child_ <= 0) return false;
+    kill(child_, SIGKILL);
+    int status = 0;
+    const bool killed = waitpid(child_, &status, 0) == child_ && WIFSIGNALED(status);
+    child_ = -1;
+    return killed;
+  }
+
+ private:
+  pid_t child_ = -1;
+  bool ready_ = false;
+};
+
+TEST_F(StoreFileTest, AKilledWritersJournalIsRolledBackOnlyOnRequest) {
   const std::string source = dir_.Path("mail.nsf");
   const Mailbox box = WriteMailbox(source);
   const std::string output = dir_.Path("out.nsf");
-  constexpr int kCopies = 10000;  // several commits' worth, the last one left open
+  KilledWriter writer(source, box.hello, output);
+  ASSERT_TRUE(writer.Ready()) << "the writer failed before it was ready";
 
-  int pipeFds[2];
-  ASSERT_EQ(pipe(pipeFds), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    // The writer: fills the output and then waits, inside its transaction, to be killed.
-    close(pipeFds[0]);
-    Session session;
-    LNDatabase db = session.OpenSource(source);
-    LNDatabase out = session.CreateOutput(source, output);
-    for (int i = 0; i < kCopies; ++i) {
-      NOTEID newId = 0;
-      WORD noteClass = 0;
-      if (NSFDbCopyNote(db.GetDatabaseHandle(), box.hello, out.GetDatabaseHandle(), &newId, &noteClass) != 0)
-        _exit(2);
-    }
-    const char ready = 'r';
-    if (write(pipeFds[1], &ready, 1) != 1) _exit(3);
-    for (;;) pause();
-  }
-  close(pipeFds[1]);
-  char signal = 0;
-  ASSERT_EQ(read(pipeFds[0], &signal, 1), 1) << "the writer failed before it was ready";
-  close(pipeFds[0]);
-  kill(child, SIGKILL);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status));
-  EXPECT_TRUE(fs::exists(output + "-journal")) << "killed inside a transaction";
+  LNDatabase whileWriting;
+  ASSERT_EQ(session_.get().GetDatabase(output.c_str(), &whileWriting), LNNOERROR);
+  EXPECT_EQ(OpenStatus(whileWriting), LNERR_LOCKED);
+  store::JournalRecovery recovery;
+  EXPECT_EQ(store::RecoverJournal(output, &recovery), LNERR_LOCKED) << "a live writer's journal is left alone";
 
+  ASSERT_TRUE(writer.Kill());
+  ASSERT_TRUE(fs::exists(output + "-journal")) << "killed inside a transaction";
+  const FileState killed = StateOf(output);
+  const std::string journal = ReadFileBytes(output + "-journal");
+  LNDatabase refused;
+  ASSERT_EQ(session_.get().GetDatabase(output.c_str(), &refused), LNNOERROR);
+  EXPECT_EQ(OpenStatus(refused), LNERR_HOT_JOURNAL);
+  const FileState afterRefusal = StateOf(output);
+  EXPECT_TRUE(afterRefusal.bytes == killed.bytes) << "a reader never rolls the journal back";
+  EXPECT_EQ(afterRefusal.modified.tv_nsec, killed.modified.tv_nsec);
+  EXPECT_EQ(ReadFileBytes(output + "-journal"), journal);
+
+  ASSERT_EQ(store::RecoverJournal(output, &recovery), LNNOERROR);
+  EXPECT_GT(recovery.pagesRestored, 0u);
+  EXPECT_FALSE(recovery.journalWasEmpty);
+  EXPECT_FALSE(fs::exists(output + "-journal")) << "the interrupted write was rolled back";
   LNDatabase db = session_.OpenSource(output);
   ASSERT_TRUE(db.IsOpen());
   const std::vector<NOTEID> documents = store::ListNotes(db, NOTE_CLASS_DOCUMENT);
   EXPECT_GT(documents.size(), 0u) << "committed batches survive";
-  EXPECT_LT(documents.size(), static_cast<std::size_t>(kCopies)) << "the open transaction is rolled back";
+  EXPECT_LT(documents.size(), static_cast<std::size_t>(KilledWriter::kCopies)) << "the open transaction is gone";
   for (NOTEID id : {documents.front(), documents.back()}) {
     LNDocument doc(db.Impl(), id);
     EXPECT_EQ(doc.Open(), LNNOERROR) << id;
@@ -227,8 +279,39 @@ TEST_F(StoreFileTest, WrittenDatabaseIsDurableAfterTheWriterIsKilled) {
     doc.GetItem("Body", &body);
     EXPECT_EQ(body.GetText().str(), "Hello, world.");
   }
-  db.Close();
-  EXPECT_FALSE(fs::exists(output + "-journal")) << "the interrupted write was rolled back";
+}
+
+TEST_F(StoreFileTest, AJournalThatWasNotWrittenForTheFileIsRefused) {
+  const std::string source = dir_.Path("mail.nsf");
+  const Mailbox box = WriteMailbox(source);
+  const std::string output = dir_.Path("out.nsf");
+  {
+    KilledWriter writer(source, box.hello, output);
+    ASSERT_TRUE(writer.Ready());
+    ASSERT_TRUE(writer.Kill());
+  }
+  const std::string journal = ReadFileBytes(output + "-journal");
+  // A properly closed file that a stray journal was put beside.
+  WriteFileBytes(source + "-journal", journal);
+  const FileState before = StateOf(source);
+  LNDatabase db;
+  ASSERT_EQ(session_.get().GetDatabase(source.c_str(), &db), LNNOERROR);
+  EXPECT_EQ(OpenStatus(db), LNERR_HOT_JOURNAL);
+  store::JournalRecovery recovery;
+  EXPECT_EQ(store::RecoverJournal(source, &recovery), LNERR_JOURNAL_MISMATCH);
+  const FileState after = StateOf(source);
+  EXPECT_TRUE(after.bytes == before.bytes);
+  EXPECT_EQ(after.modified.tv_nsec, before.modified.tv_nsec);
+  EXPECT_EQ(ReadFileBytes(source + "-journal"), journal) << "a refused journal stays as it was";
+
+  WriteFileBytes(source + "-journal", std::string("not a journal at all"));
+  EXPECT_EQ(store::RecoverJournal(source, &recovery), LNERR_JOURNAL_MISMATCH);
+  WriteFileBytes(source + "-journal", std::string());
+  EXPECT_EQ(store::RecoverJournal(source, &recovery), LNNOERROR) << "an empty journal holds nothing";
+  EXPECT_TRUE(recovery.journalWasEmpty);
+  EXPECT_TRUE(StateOf(source).bytes == before.bytes);
+  EXPECT_FALSE(fs::exists(source + "-journal"));
+  EXPECT_EQ(store::RecoverJournal(source, &recovery), LNERR_NOT_FOUND);
 }
 
 }  // namespace

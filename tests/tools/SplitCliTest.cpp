@@ -1,81 +1,14 @@
 // tessaro-split end to end: the built program on a generated demo mailbox.
 
-#include <gtest/gtest.h>
-
-#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <set>
+
+#include "SplitCli.h"
 
 namespace {
-
-const QString kBin = QStringLiteral(TESSARO_BIN_DIR);
-
-struct Result {
-  int exitCode = -1;
-  QByteArray out, err;
-  QJsonObject Json() const { return QJsonDocument::fromJson(out).object(); }
-};
-
-Result RunProgram(const QString& program, const QStringList& args, const QString& xdg) {
-  QProcess process;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("XDG_DATA_HOME"), xdg);
-  process.setProcessEnvironment(env);
-  process.start(program, args);
-  process.waitForFinished(300000);
-  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-          process.readAllStandardOutput(), process.readAllStandardError()};
-}
-
-class SplitCliTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    demoDir_ = new QTemporaryDir;
-    const Result made = RunProgram(kBin + QStringLiteral("/tessaro-store"),
-                                   {QStringLiteral("demo"), Demo(), QStringLiteral("--mails"),
-                                    QStringLiteral("400"), QStringLiteral("--seed"), QStringLiteral("3")},
-                                   demoDir_->path());
-    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
-  }
-  static void TearDownTestSuite() { delete demoDir_; }
-  static QString Demo() { return demoDir_->filePath(QStringLiteral("demo.nsf")); }
-
-  Result Split(QStringList args) {
-    return RunProgram(kBin + QStringLiteral("/tessaro-split"), args, dir_.filePath(QStringLiteral("xdg")));
-  }
-  QString Out() {
-    QDir(dir_.path()).mkpath(QStringLiteral("out"));
-    return dir_.filePath(QStringLiteral("out"));
-  }
-  // UNIDs of the documents of a store, through tessaro-store; `undamaged`
-  // leaves out the documents that cannot be opened or copied.
-  std::set<QString> Unids(const QString& path, QString folder = QString(), bool undamaged = false) {
-    QStringList args{QStringLiteral("docs"), path, QStringLiteral("--json")};
-    if (!folder.isEmpty()) args << QStringLiteral("--folder") << folder;
-    const Result docs = RunProgram(kBin + QStringLiteral("/tessaro-store"), args, dir_.path());
-    std::set<QString> unids;
-    const QJsonDocument json = QJsonDocument::fromJson(docs.out);
-    const QJsonArray list =
-        json.isArray() ? json.array() : json.object().value(QStringLiteral("documents")).toArray();
-    for (const QJsonValue& doc : list) {
-      if (undamaged && doc.toObject().value(QStringLiteral("damaged")).toString() != QLatin1String("none")) continue;
-      unids.insert(doc.toObject().value(QStringLiteral("unid")).toString());
-    }
-    return unids;
-  }
-
-  static QTemporaryDir* demoDir_;
-  QTemporaryDir dir_;
-};
-
-QTemporaryDir* SplitCliTest::demoDir_ = nullptr;
 
 TEST_F(SplitCliTest, InfoShowsTheScanOfTheMailbox) {
   const Result info = Split({QStringLiteral("--info"), Demo(), QStringLiteral("--json")});
@@ -96,15 +29,19 @@ TEST_F(SplitCliTest, FoldersModeCopiesEveryReadableMailOnceAndLeavesTheSourceAlo
 
   const Result run =
       Split({QStringLiteral("--mode"), QStringLiteral("folders"), Demo(), Out(), QStringLiteral("--json")});
-  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString() << run.out.toStdString();
+  ASSERT_EQ(run.exitCode, 9) << "the damaged documents are not saved: " << run.err.toStdString()
+                             << run.out.toStdString();
   const QJsonObject report = run.Json();
   const QJsonArray outputs = report.value(QStringLiteral("outputs")).toArray();
   ASSERT_EQ(outputs.size(), 1);
   // ($All) lists every document, so every one that is not damaged arrives, once.
-  const std::set<QString> copied = Unids(outputs[0].toString());
+  const std::set<QString> copied = Unids(OutputPath(outputs[0]));
   EXPECT_EQ(copied, Unids(Demo(), QString(), true));
   EXPECT_EQ(report.value(QStringLiteral("documentsCopied")).toInteger(), static_cast<qint64>(copied.size()));
-  EXPECT_GT(report.value(QStringLiteral("warnings")).toInteger(), 0);
+  EXPECT_EQ(outputs[0].toObject().value(QStringLiteral("documents")).toInteger(),
+            static_cast<qint64>(copied.size()));
+  EXPECT_GT(Count(report, "warnings"), 0);
+  EXPECT_GT(Count(report, "errors"), 0);
   EXPECT_TRUE(QFile::exists(report.value(QStringLiteral("log")).toString()));
 
   ASSERT_TRUE(source.open(QIODevice::ReadOnly));
@@ -116,10 +53,10 @@ TEST_F(SplitCliTest, PerFolderMakesOneDatabasePerTakenFolder) {
       Split({QStringLiteral("--mode"), QStringLiteral("per-folder"), Demo(), Out(),
              QStringLiteral("--folder"), QStringLiteral("Projects"), QStringLiteral("--exclude"),
              QStringLiteral("Projects\\Beta"), QStringLiteral("--json")});
-  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  ExpectFinished(run, "per-folder");
   QStringList names;
-  for (const QJsonValue& path : run.Json().value(QStringLiteral("outputs")).toArray()) {
-    names.append(QFileInfo(path.toString()).fileName());
+  for (const QJsonValue& output : run.Json().value(QStringLiteral("outputs")).toArray()) {
+    names.append(QFileInfo(OutputPath(output)).fileName());
   }
   // Projects (now partly checked), Alpha and its Specs; not the excluded Beta.
   ASSERT_EQ(names.size(), 3) << names.join(' ').toStdString();
@@ -152,7 +89,7 @@ TEST_F(SplitCliTest, EveryModeRunsOnTheDemoMailbox) {
       EXPECT_EQ(run.exitCode, 7) << name << ": a split size of 0 is refused";
       continue;
     }
-    ASSERT_EQ(run.exitCode, 0) << name << run.err.toStdString();
+    ExpectFinished(run, name);
     EXPECT_EQ(run.Json().value(QStringLiteral("outputs")).toArray().size(), expectedOutputs[i]) << name;
   }
 }
@@ -200,12 +137,22 @@ TEST_F(SplitCliTest, BadInputGivesAClearMessageAndItsExitCode) {
 
 TEST_F(SplitCliTest, AMissingTemplateIsReported) {
   const QString lonely = dir_.filePath(QStringLiteral("tessaro-split"));
-  ASSERT_TRUE(QFile::copy(kBin + QStringLiteral("/tessaro-split"), lonely));
+  ASSERT_TRUE(QFile::copy(BinPath(QStringLiteral("tessaro-split")), lonely));
   QFile(lonely).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
   const Result run =
       RunProgram(lonely, {QStringLiteral("--mode"), QStringLiteral("folders"), Demo(), Out()}, dir_.path());
   EXPECT_EQ(run.exitCode, 6) << run.err.toStdString();
   EXPECT_TRUE(run.err.contains("sample.nsf"));
+}
+
+TEST_F(SplitCliTest, HelpListsEveryExitCode) {
+  const Result help = Split({QStringLiteral("--help")});
+  ASSERT_EQ(help.exitCode, 0);
+  for (const char* code : {"0", "1", "2", "3", "4", "5", "6", "7", "9", "10", "130", "143"}) {
+    EXPECT_TRUE(QString::fromUtf8(help.out).contains(
+        QRegularExpression(QStringLiteral("\\n  %1 +\\S").arg(QLatin1String(code)))))
+        << "exit code " << code;
+  }
 }
 
 }  // namespace

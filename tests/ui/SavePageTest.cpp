@@ -195,7 +195,9 @@ TEST_F(SavePageTest, StopAskedDuringTheRun) {
 
     ASSERT_TRUE(WaitUntil([&] { return seam_.Messages().size() == 2; }));
     EXPECT_EQ(seam_.Messages().back().text,
-              QStringLiteral("Splitting process for selected file has been done successfully."));
+              c.answer == QMessageBox::Yes
+                  ? QStringLiteral("Splitting process for selected file was stopped before it was done.")
+                  : QStringLiteral("Splitting process for selected file has been done successfully."));
     const QStringList files = OutputFiles();
     ASSERT_EQ(files.size(), 1);
     EXPECT_EQ(DocumentCount(files.front()), c.documents);

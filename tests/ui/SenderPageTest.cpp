@@ -186,4 +186,45 @@ TEST_F(SenderPageTest, StopDuringTheScan) {
   }
 }
 
+TEST_F(SenderPageTest, AStopAnsweredAfterTheRunEndedDoesNotStopTheNextScan) {
+  SplitmailidDlg* senders = OpenSenderPage();
+  ASSERT_NE(senders, nullptr);
+  ASSERT_TRUE(WaitForScan(senders));
+  Click(senders, kNext);
+  WizardPage* save = senders->NextPage(134);
+  ASSERT_NE(save, nullptr);
+  seam_.SetNextDirectory(OutputDir());
+  Click(save, 1000);
+  seam_.Clear();
+  Click(save, 1001);
+  // The run cannot end before the question: its worker waits on this thread.
+  // While the question is open the run ends; then the user says Yes.
+  bool endedWhileAsked = false;
+  seam_.SetNextAnswer(QMessageBox::Yes, [&] {
+    endedWhileAsked = WaitUntil([&] { return app_->m_running.load() == 0 && seam_.Messages().size() == 2; });
+  });
+  Click(save, 1019);
+  ASSERT_TRUE(endedWhileAsked);
+  EXPECT_EQ(app_->m_continue.load(), 1) << "a Yes after the end stops nothing";
+  EXPECT_EQ(MessageTexts(),
+            (std::vector<QString>{
+                QStringLiteral("Are you sure to stop the running process?"),
+                QStringLiteral("Splitting process for selected file has been done successfully.")}));
+
+  Click(save, 1018);
+  Click(senders, kBack);
+  SplitmailidDlg* again = NextSenderPage();
+  ASSERT_NE(again, nullptr);
+  ASSERT_TRUE(WaitForScan(again));
+  EXPECT_EQ(Rows(again).size(), 3) << "the next scan finds every sender";
+}
+
+TEST_F(SenderPageTest, AScanClearsAStopLeftFromBefore) {
+  app_->m_continue = 0;
+  SplitmailidDlg* page = OpenSenderPage();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(WaitForScan(page));
+  EXPECT_EQ(Rows(page).size(), 3);
+}
+
 }  // namespace

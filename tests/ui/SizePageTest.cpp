@@ -20,6 +20,8 @@ constexpr std::uint64_t kMB = 1048576;
 constexpr std::uint64_t kGB = 1073741824;
 const QString kHintRow = QStringLiteral("Click Split NSF File to continue the splitting process.");
 const QString kDone = QStringLiteral("Splitting process for selected file has been done successfully.");
+const QString kStopped =
+    QStringLiteral("Splitting process for selected file was stopped before it was done.");
 
 class SizePageTest : public SplitPageFixture {
  protected:
@@ -185,7 +187,7 @@ TEST_F(SizePageTest, TheRunningGuardAndStop) {
     EXPECT_EQ(seam_.Messages().front().buttons, QMessageBox::Yes | QMessageBox::No);
 
     ASSERT_TRUE(WaitUntil([&] { return seam_.Messages().size() == 2; }));
-    EXPECT_EQ(seam_.Messages().back().text, kDone);
+    EXPECT_EQ(seam_.Messages().back().text, c.answer == QMessageBox::Yes ? kStopped : kDone);
     const QStringList files = OutputFiles();
     ASSERT_EQ(files.size(), 1);
     EXPECT_EQ(DocumentCount(files.front()), c.documents);

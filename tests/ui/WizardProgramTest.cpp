@@ -40,7 +40,7 @@ TEST_F(WizardProgramTest, ASecondCopyIsRefusedWithNoPage) {
   ASSERT_TRUE(second.AnotherInstanceRuns());
 
   CloseFirstPageOnceShown();
-  EXPECT_EQ(WizardProgram::Run(second), 0);
+  EXPECT_EQ(WizardProgram::Run(second), 1) << "a refused copy did not run";
   EXPECT_FALSE(firstPageShown_);
   ASSERT_EQ(seam_.Messages().size(), 1u);
   const auto& message = seam_.Messages().front();

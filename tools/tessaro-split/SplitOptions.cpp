@@ -34,9 +34,20 @@ const char* const kSplitUsage =
     "  --json             print the report as JSON\n"
     "  --help             this text\n"
     "\n"
-    "Exit codes: 0 done, 1 no database could be made, 2 bad usage, 3 source missing or unreadable,\n"
-    "4 source is not a mail database, 5 output directory missing, 6 template sample.nsf missing,\n"
-    "7 a value that does not fit (range, period, size, folder, sender).\n";
+    "Exit codes:\n"
+    "  0    done: every selected document saved, every database made\n"
+    "  1    no database could be made\n"
+    "  2    bad usage\n"
+    "  3    source missing or unreadable\n"
+    "  4    source is not a mail database, or of a newer format\n"
+    "  5    output folder missing or not a folder\n"
+    "  6    template sample.nsf missing\n"
+    "  7    a value that does not fit (range, period, size, folder, sender)\n"
+    "  9    finished, but not everything was saved (documents not saved or damaged, databases not made,\n"
+    "       ranges skipped)\n"
+    "  10   source refused (locked by a writer, or a journal lies beside it: see tessaro-store recover)\n"
+    "  130  stopped by Ctrl-C (SIGINT)\n"
+    "  143  stopped by SIGTERM\n";
 
 namespace {
 
@@ -117,8 +128,8 @@ std::optional<SplitOptions> ParseSplitOptions(const QStringList& args, QString* 
     if (arg == QLatin1String("--json")) {
       options.json = true;
     } else if (arg == QLatin1String("--list-senders") || arg == QLatin1String("--info")) {
-      options.action = arg == QLatin1String("--info") ? SplitOptions::Action::Info
-                                                       : SplitOptions::Action::ListSenders;
+      options.action =
+          arg == QLatin1String("--info") ? SplitOptions::Action::Info : SplitOptions::Action::ListSenders;
       actionGiven = true;
     } else if (SingleValue(options, arg) || ListValue(options, arg)) {
       if (i + 1 >= args.size()) {
@@ -126,8 +137,10 @@ std::optional<SplitOptions> ParseSplitOptions(const QStringList& args, QString* 
         return std::nullopt;
       }
       const QString& value = args[++i];
-      if (QString* single = SingleValue(options, arg)) *single = value;
-      else ListValue(options, arg)->append(value);
+      if (QString* single = SingleValue(options, arg))
+        *single = value;
+      else
+        ListValue(options, arg)->append(value);
       if (arg == QLatin1String("--mode")) {
         options.action = SplitOptions::Action::Split;
         actionGiven = true;
@@ -143,6 +156,7 @@ std::optional<SplitOptions> ParseSplitOptions(const QStringList& args, QString* 
     *error = QStringLiteral("say what to do: --mode MODE, --list-senders or --info");
     return std::nullopt;
   }
-  if (!CheckPositionals(options, positionals, error) || !CheckModeOptions(options, error)) return std::nullopt;
+  if (!CheckPositionals(options, positionals, error) || !CheckModeOptions(options, error))
+    return std::nullopt;
   return options;
 }

@@ -30,11 +30,15 @@ extern const char* const kSplitUsage;
 // Process exit codes.
 enum ExitCode : int {
   kExitOk = 0,
-  kExitNoOutput = 1,       // the run made no database
+  kExitNoOutput = 1,  // the run made no database
   kExitUsage = 2,
   kExitSourceMissing = 3,  // missing or unreadable source
   kExitNotADatabase = 4,
   kExitOutputDirMissing = 5,
   kExitTemplateMissing = 6,
-  kExitBadValue = 7,       // a range, period, size, folder or sender that does not fit
+  kExitBadValue = 7,        // a range, period, size, folder or sender that does not fit
+  kExitLosses = 9,          // finished, but documents, databases or ranges were lost
+  kExitSourceRefused = 10,  // locked by a writer, or a journal lies beside it
+  kExitInterrupted = 130,   // stopped by SIGINT (Ctrl-C)
+  kExitTerminated = 143,    // stopped by SIGTERM
 };

@@ -1,5 +1,7 @@
 #include "SplitRunner.h"
 
+#include <pthread.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -7,14 +9,15 @@
 #include <QJsonObject>
 #include <csignal>
 #include <cstdio>
-#include <set>
 
 #include "ConsoleScanPages.h"
 #include "ConsoleSplitPage.h"
+#include "RunReport.h"
 #include "app/AppPaths.h"
 #include "app/TessaroApp.h"
 #include "engine/Clock.h"
 #include "engine/DatePeriods.h"
+#include "engine/FailureText.h"
 #include "engine/FolderSplit.h"
 #include "engine/FolderTree.h"
 #include "engine/FolderTreeBuilder.h"
@@ -22,18 +25,32 @@
 #include "engine/SizeSplit.h"
 #include "engine/SizeSplitCheck.h"
 #include "engine/SourceScan.h"
+#include "engine/StoreText.h"
+#include "store/LNNote.h"
+#include "store/StoreWriter.h"
 
 namespace {
 
 void Fail(const QString& message) { std::fprintf(stderr, "tessaro-split: %s\n", qPrintable(message)); }
 
-volatile std::sig_atomic_t g_stopRequested = 0;
+volatile std::sig_atomic_t g_stopSignal = 0;
 
-// Ctrl-C asks the run to stop as the Stop button does: it finishes the
-// document in hand and closes its database.
-void RequestStop(int) {
-  g_stopRequested = 1;
+// Ctrl-C and SIGTERM ask the run to stop as the Stop button does: it finishes
+// the document in hand and closes its database.
+void RequestStop(int signal) {
+  g_stopSignal = signal;
   TessaroApp().m_continue = 0;
+}
+
+void CatchStopSignals() {
+  std::signal(SIGINT, RequestStop);
+  std::signal(SIGTERM, RequestStop);
+  // A parent may have started us with these blocked: a stop must still reach the run.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_UNBLOCK, &stopSignals, nullptr);
 }
 
 // The item whose label path (levels joined by "\") is `path`, below the root.
@@ -60,7 +77,8 @@ TreeItem FindByLabelPath(const FolderTree& tree, const QString& path) {
 bool SelectFolders(FolderTree& tree, const SplitOptions& options) {
   const TreeItem root = tree.GetRootItem();
   if (!options.folders.isEmpty()) tree.SetCheck(root, false);
-  for (const auto& [names, checked] : {std::pair{&options.folders, true}, std::pair{&options.excludes, false}}) {
+  for (const auto& [names, checked] :
+       {std::pair{&options.folders, true}, std::pair{&options.excludes, false}}) {
     for (const QString& name : *names) {
       const TreeItem item = FindByLabelPath(tree, name);
       if (item == FolderTree::kNoItem) {
@@ -93,7 +111,8 @@ int PeriodIndex(const QString& name) {
                                      QStringLiteral("3y")};
   const QStringList texts = PredefinedPeriodTexts();
   for (qsizetype i = 0; i < texts.size(); ++i) {
-    if (name.compare(kShort.value(i), Qt::CaseInsensitive) == 0 || name.compare(texts[i], Qt::CaseInsensitive) == 0) {
+    if (name.compare(kShort.value(i), Qt::CaseInsensitive) == 0 ||
+        name.compare(texts[i], Qt::CaseInsensitive) == 0) {
       return static_cast<int>(i);
     }
   }
@@ -128,10 +147,6 @@ bool ChooseDateRanges(const SplitOptions& options) {
                              now.time().minute(), now.time().second());
   if (const auto range = PredefinedPeriod(index, nowValue)) app.m_dateRanges.push_back(*range);
   return true;
-}
-
-QStringList NsfFilesIn(const QString& dir) {
-  return QDir(dir).entryList({QStringLiteral("*.nsf")}, QDir::Files, QDir::Name);
 }
 
 QJsonObject FolderListJson() {
@@ -194,15 +209,51 @@ bool ChooseSplitSize(const SplitOptions& options, ConsoleSizePage& page) {
   return true;
 }
 
-struct RunOutcome {
-  QStringList rows;
-  QStringList messages;
-  std::uint64_t documentsSaved = 0;
-};
+// The documents an output database holds, read back through the store; -1
+// when it cannot be read.
+std::int64_t DocumentsIn(const QString& path) {
+  try {
+    LNDatabase db;
+    TessaroApp().m_session.GetDatabase(ToStoreText(path), &db);
+    db.Open();
+    const std::size_t count = store::ListNotes(db, NOTE_CLASS_DOCUMENT).size();
+    db.Close();
+    return static_cast<std::int64_t>(count);
+  } catch (const LNStatusError&) {
+    return -1;
+  }
+}
 
-RunOutcome RunSplit(const SplitOptions& options, const FolderTree& tree, int* exitCode) {
+QString RangeEnd(const OleDateTime& value) { return value.Format("%Y-%m-%d %H:%M:%S"); }
+
+// What the page saw of the run: the rows, messages and databases.
+template <class Page>
+void TakeFromPage(const Page& page, RunReport& report) {
+  report.rows = page.rows;
+  report.messages = page.messages;
+  report.countedSaved = page.progress.DocumentsSaved();
+  report.notMade = page.notMade;
+  for (const QString& path : page.made) report.outputs.push_back({path, DocumentsIn(path)});
+}
+
+// Per range: the ranges whose database was not made, and those a stop left.
+void NoteSkippedRanges(const ConsoleOutputPage& page, bool stopped, RunReport& report) {
+  const auto& ranges = TessaroApp().m_dateRanges;
+  const auto skip = [&](int index, const QString& reason) {
+    const DateRange& range = ranges[static_cast<std::size_t>(index)];
+    report.rangesSkipped.push_back({index, RangeEnd(range.start), RangeEnd(range.end), reason});
+  };
+  for (std::size_t i = 0; i < page.rangesNotMade.size(); ++i) {
+    skip(page.rangesNotMade[i], QStringLiteral("its database was not made: ") + page.notMade[i].reason);
+  }
+  if (!stopped) return;
+  for (int index = page.m_currentRange + 1; index < static_cast<int>(ranges.size()); ++index) {
+    skip(index, QStringLiteral("not reached: the run was stopped"));
+  }
+}
+
+bool RunSplit(const SplitOptions& options, const FolderTree& tree, RunReport& report, int* exitCode) {
   CTessaroApp& app = TessaroApp();
-  app.m_continue = 1;
   app.m_running = 1;
   if (options.mode == QLatin1String("size")) {
     ConsoleSizePage page;
@@ -211,53 +262,54 @@ RunOutcome RunSplit(const SplitOptions& options, const FolderTree& tree, int* ex
     if (!ChooseSplitSize(options, page)) {
       app.m_running = 0;
       *exitCode = kExitBadValue;
-      return {};
+      return false;
     }
     page.m_startNewDatabase = true;
     RunSizeSplit(page);
-    return {page.rows, page.messages, page.progress.DocumentsSaved()};
+    TakeFromPage(page, report);
+    return true;
   }
   ConsoleOutputPage page;
   page.m_folderTree = &tree;
   page.m_outputDir = QDir(options.outputDir).absolutePath();
   const bool dateMode = options.mode == QLatin1String("date") || options.mode == QLatin1String("per-range");
   app.m_savePageFrom = options.mode == QLatin1String("sender") ? 133 : dateMode ? 132 : 130;
-  app.m_singleOutput = options.mode == QLatin1String("per-folder") || options.mode == QLatin1String("per-range") ? 0 : 1;
+  app.m_singleOutput =
+      options.mode == QLatin1String("per-folder") || options.mode == QLatin1String("per-range") ? 0 : 1;
   app.m_selectedSenders.clear();
   for (const QString& sender : options.senders) app.m_selectedSenders.insert(sender);
   if (dateMode && !ChooseDateRanges(options)) {
     app.m_running = 0;
     *exitCode = kExitBadValue;
-    return {};
+    return false;
   }
   RunChosenSplit(page);
-  return {page.rows, page.messages, page.progress.DocumentsSaved()};
+  TakeFromPage(page, report);
+  if (page.m_perRange) NoteSkippedRanges(page, g_stopSignal != 0, report);
+  return true;
 }
 
-void PrintReport(const SplitOptions& options, const RunOutcome& outcome, const QStringList& outputs, bool stopped) {
-  const CTessaroApp& app = TessaroApp();
-  const QString logPath = app.m_logFile.Path();
-  QStringList outputPaths;
-  for (const QString& name : outputs) outputPaths.append(QDir(options.outputDir).absoluteFilePath(name));
+void PrintReport(const SplitOptions& options, const RunReport& report) {
   if (options.json) {
-    PrintJson(QJsonObject{{QStringLiteral("mode"), options.mode},
-                          {QStringLiteral("source"), app.m_sourcePath},
-                          {QStringLiteral("outputs"), QJsonArray::fromStringList(outputPaths)},
-                          {QStringLiteral("log"), logPath},
-                          {QStringLiteral("documentsCopied"), static_cast<qint64>(outcome.documentsSaved)},
-                          {QStringLiteral("warnings"), static_cast<qint64>(app.m_warningCount)},
-                          {QStringLiteral("errors"), static_cast<qint64>(app.m_errorCount)},
-                          {QStringLiteral("stopped"), stopped},
-                          {QStringLiteral("messages"), QJsonArray::fromStringList(outcome.messages)}});
-    return;
+    PrintJson(report.Json());
+  } else {
+    std::fputs(report.Text().toLocal8Bit().constData(), stdout);
   }
-  for (const QString& message : outcome.messages) std::printf("%s\n", qPrintable(message));
-  std::printf("Databases made (%lld):\n", static_cast<long long>(outputPaths.size()));
-  for (const QString& path : outputPaths) std::printf("  %s\n", qPrintable(path));
-  std::printf("Documents copied: %llu\n", static_cast<unsigned long long>(outcome.documentsSaved));
-  std::printf("Warnings: %llu  Errors: %llu%s\n", static_cast<unsigned long long>(app.m_warningCount),
-              static_cast<unsigned long long>(app.m_errorCount), stopped ? "  (stopped)" : "");
-  std::printf("Run log: %s\n", logPath.isEmpty() ? "(none could be written)" : qPrintable(logPath));
+}
+
+// A source that did not open: why, on standard error, and its exit code.
+int RefuseSource(const SplitOptions& options, LNSTATUS status) {
+  Fail(SourceOpenFailureText(status, options.source));
+  switch (status) {
+    case LNERR_LOCKED:
+    case LNERR_HOT_JOURNAL:
+      return kExitSourceRefused;
+    case LNERR_FILE_NOT_FOUND:
+    case LNERR_IO:
+      return kExitSourceMissing;
+    default:
+      return kExitNotADatabase;
+  }
 }
 
 int CheckPaths(const SplitOptions& options) {
@@ -267,8 +319,13 @@ int CheckPaths(const SplitOptions& options) {
     return kExitSourceMissing;
   }
   if (options.action != SplitOptions::Action::Split) return kExitOk;
-  if (!QFileInfo(options.outputDir).isDir()) {
-    Fail(QStringLiteral("the output directory '%1' does not exist").arg(options.outputDir));
+  const QFileInfo outputDir(options.outputDir);
+  if (!outputDir.exists()) {
+    Fail(QStringLiteral("the output folder '%1' does not exist").arg(options.outputDir));
+    return kExitOutputDirMissing;
+  }
+  if (!outputDir.isDir()) {
+    Fail(QStringLiteral("the output folder '%1' is not a folder").arg(options.outputDir));
     return kExitOutputDirMissing;
   }
   if (!QFileInfo::exists(AppPaths::TemplatePath())) {
@@ -288,32 +345,29 @@ int RunSplitCommand(const SplitOptions& options) {
 
   ConsoleFileInfoPage infoPage;
   RunOpenAndScan(infoPage);
-  if (!infoPage.messages.isEmpty()) {
-    Fail(QStringLiteral("'%1' is not a mail database that can be opened").arg(options.source));
-    return kExitNotADatabase;
-  }
+  if (infoPage.m_openStatus != LNNOERROR) return RefuseSource(options, infoPage.m_openStatus);
   if (options.action == SplitOptions::Action::Info) return PrintInfo(options, infoPage);
 
   FolderTree tree;
   BuildFolderTree(app.m_sourcePath, app.m_folders, app.m_folderNames, tree);
   if (!SelectFolders(tree, options)) return kExitBadValue;
-  std::signal(SIGINT, RequestStop);
-  std::signal(SIGTERM, RequestStop);
+  app.m_continue = 1;
+  CatchStopSignals();
   if (options.action == SplitOptions::Action::ListSenders) return ListSenders(options, tree);
 
-  const QString outputDir = options.outputDir;
-  const QStringList before = NsfFilesIn(outputDir);
+  RunReport report;
+  report.mode = options.mode;
+  report.source = app.m_sourcePath;
+  const std::uint64_t warningsBefore = app.m_warningCount;
+  const std::uint64_t errorsBefore = app.m_errorCount;
   int exitCode = kExitOk;
-  const RunOutcome outcome = RunSplit(options, tree, &exitCode);
-  if (exitCode != kExitOk) return exitCode;
-  const bool stopped = g_stopRequested != 0;
-  QStringList outputs;
-  const std::set<QString> existing(before.begin(), before.end());
-  for (const QString& name : NsfFilesIn(outputDir)) {
-    if (!existing.count(name)) outputs.append(name);
-  }
-  PrintReport(options, outcome, outputs, stopped);
+  if (!RunSplit(options, tree, report, &exitCode)) return exitCode;
+  report.warnings = app.m_warningCount - warningsBefore;
+  report.errors = app.m_errorCount - errorsBefore;
+  report.stopSignal = g_stopSignal;
+  report.log = app.m_logFile.Path();
+  PrintReport(options, report);
   app.m_sourceDb.Close();
   app.m_session.Term(0);
-  return outputs.isEmpty() ? kExitNoOutput : kExitOk;
+  return report.ExitCode();
 }

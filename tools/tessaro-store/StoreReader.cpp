@@ -63,7 +63,11 @@ StoreReader::StoreReader(const std::string& path) : path_(path) {
     if (status == LNNOERROR) status = db_.Open();
     if (status != LNNOERROR) throw LNStatusError(status);
   } catch (const LNStatusError& error) {
-    throw ToolError::Failure("cannot open " + path + ": " + StatusText(error.GetStatus()));
+    std::string message = "cannot open " + path + ": " + StatusText(error.GetStatus());
+    if (error.GetStatus() == LNERR_HOT_JOURNAL) {
+      message += "; the journal " + path + "-journal must be rolled back first: tessaro-store recover " + path;
+    }
+    throw ToolError::Failure(message);
   }
 }
 

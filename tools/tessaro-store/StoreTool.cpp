@@ -13,6 +13,7 @@
 #include "NewStore.h"
 #include "StatusText.h"
 #include "StoreReader.h"
+#include "store/StoreRecovery.h"
 #include "TextReport.h"
 #include "ToolError.h"
 
@@ -40,6 +41,11 @@ Commands:
   damage FILE NOTEID header|body
       Damages a note as a disk fault would: a damaged header keeps it from
       opening, a damaged body keeps it from being copied.
+  recover FILE
+      Rolls back the write that was interrupted when FILE's writer died: applies
+      the journal FILE-journal beside it, after checking that the journal was
+      written for FILE, and removes it. A journal that does not match is
+      refused and nothing changes. Readers refuse a file with a journal beside it.
 
 New stores never overwrite a file; inspection only reads.
 Exit status: 0 done, 1 failed, 2 bad usage.
@@ -76,6 +82,7 @@ int StoreTool::Run(const std::vector<std::string>& args) {
   static const std::map<std::string, Command> commands = {
       {"template", &StoreTool::Template}, {"demo", &StoreTool::Demo}, {"info", &StoreTool::Info},
       {"docs", &StoreTool::Docs},         {"show", &StoreTool::Show}, {"damage", &StoreTool::Damage},
+      {"recover", &StoreTool::Recover},
   };
   if (args.empty()) {
     err_ << kUsage;
@@ -184,4 +191,26 @@ void StoreTool::Damage(const std::vector<std::string>& args) {
   }
   if (status != LNNOERROR) throw ToolError::Failure("cannot damage " + path + ": " + StatusText(status));
   out_ << path << ": damaged the " << part << " of note " << noteId << "\n";
+}
+
+void StoreTool::Recover(const std::vector<std::string>& args) {
+  const CommandLine line(args, {}, {});
+  line.ExpectPositionals(1, "tessaro-store recover FILE");
+  const std::string& path = line.Positionals()[0];
+  const std::string journal = path + "-journal";
+  store::JournalRecovery recovery;
+  const LNSTATUS status = store::RecoverJournal(path, &recovery);
+  if (status == LNERR_NOT_FOUND) throw ToolError::Failure("no journal beside " + path + " (" + journal + ")");
+  if (status == LNERR_JOURNAL_MISMATCH) {
+    throw ToolError::Failure(journal + " was not written for " + path +
+                             " (its first page does not match the file's header); nothing was changed");
+  }
+  if (status != LNNOERROR) throw ToolError::Failure("cannot recover " + path + ": " + StatusText(status));
+  if (recovery.journalWasEmpty) {
+    out_ << path << ": " << journal << " held no page to roll back; removed it, the file is unchanged\n";
+    return;
+  }
+  out_ << path << ": rolled back the interrupted write in " << journal << ": " << recovery.pagesRestored
+       << " pages restored, the file is back at its last commit (" << recovery.bytesAfter << " bytes, was "
+       << recovery.bytesBefore << ")\n";
 }

@@ -21,6 +21,7 @@ class StoreTool {
   void Docs(const std::vector<std::string>& args);
   void Show(const std::vector<std::string>& args);
   void Damage(const std::vector<std::string>& args);
+  void Recover(const std::vector<std::string>& args);
 
   std::ostream& out_;
   std::ostream& err_;

@@ -10,6 +10,8 @@ namespace {
 constexpr int kPageSize = 16384;
 constexpr NOTEID kFirstNoteId = 4;
 constexpr int kBusyTimeoutMs = 5000;
+const std::string kStampVersionSql = "PRAGMA user_version=" + std::to_string(kFormatVersion);
+const char* const kStampVersion = kStampVersionSql.c_str();
 
 constexpr const char* kSchema =
     "CREATE TABLE meta(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID;"
@@ -42,6 +44,10 @@ constexpr const char* kStatementSql[] = {
 
 LNSTATUS OpenFailure(int rc) {
   switch (rc & 0xFF) {
+    case SQLITE_BUSY:
+      return LNERR_LOCKED;
+    case SQLITE_FULL:
+      return LNERR_DISK_FULL;
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
     case SQLITE_ERROR:  // a table or column of ours is missing
@@ -49,6 +55,13 @@ LNSTATUS OpenFailure(int rc) {
     default:
       return LNERR_IO;
   }
+}
+
+// A write that SQLite refused. A file system without room, or a file that may
+// grow no larger, has its own status: SQLite reports only some of those as
+// SQLITE_FULL and the others as a plain write error, so the file is asked.
+LNSTATUS WriteFailure(const std::string& path, int rc) {
+  return (rc & 0xFF) == SQLITE_FULL || NoRoomToGrow(path) ? LNERR_DISK_FULL : LNERR_IO;
 }
 
 }  // namespace
@@ -92,20 +105,16 @@ LNSTATUS Database::InitializeNewFile() {
 LNSTATUS Database::Open() {
   if (IsOpen()) return LNNOERROR;
   LNSTATUS status = ProbeStoreFile(path_.str());
+  // A reader never rolls a journal into the file: the journal may be a killed
+  // writer's or may have come from another copy of the file, and only
+  // `tessaro-store recover` tells the two apart.
+  if (status == LNNOERROR && !IsWritable()) status = ProbeJournal(path_.str());
   if (status != LNNOERROR) return status;
   status = Connect(IsWritable() ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY);
   if (status == LNNOERROR) status = Configure();
   if (status == LNNOERROR) status = LoadState();
-  if (status == LNERR_READ_ONLY && !IsWritable()) {
-    // A writer was killed inside a transaction: its journal must be rolled
-    // back before the file reads consistently, which a read-only connection
-    // cannot do.
-    Disconnect();
-    status = RecoverInterruptedWrite();
-    if (status == LNNOERROR) status = Connect(SQLITE_OPEN_READONLY);
-    if (status == LNNOERROR) status = Configure();
-    if (status == LNNOERROR) status = LoadState();
-  }
+  // A writer killed between the journal probe and the first read.
+  if (status == LNERR_READ_ONLY && !IsWritable()) status = LNERR_HOT_JOURNAL;
   if (status != LNNOERROR) {
     Disconnect();
     return status;
@@ -152,19 +161,11 @@ LNSTATUS Database::LoadState() {
   return LNNOERROR;
 }
 
-LNSTATUS Database::RecoverInterruptedWrite() {
-  sqlite3* writer = nullptr;
-  int rc = sqlite3_open_v2(SqliteFileName(path_.str()).c_str(), &writer, SQLITE_OPEN_READWRITE, nullptr);
-  if (rc == SQLITE_OK)
-    rc = sqlite3_exec(writer, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
-  sqlite3_close(writer);
-  return rc == SQLITE_OK ? LNNOERROR : LNERR_IO;
-}
-
 LNSTATUS Database::Exec(const char* sql) {
   const int rc = sqlite3_exec(conn_, sql, nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) return LNNOERROR;
   if (rc == SQLITE_READONLY_ROLLBACK) return LNERR_READ_ONLY;
+  if ((rc & 0xFF) == SQLITE_IOERR || (rc & 0xFF) == SQLITE_FULL) return WriteFailure(path_.str(), rc);
   return OpenFailure(rc);
 }
 
@@ -197,10 +198,14 @@ LNSTATUS Database::EnsureTransaction() {
   if (!IsOpen()) return LNERR_NOT_OPEN;
   if (!IsWritable()) return LNERR_READ_ONLY;
   if (inTransaction_) return LNNOERROR;
-  Statement::Use begin(Stmt(kBegin));
-  if (begin.Step() != SQLITE_DONE) return LNERR_IO;
+  {
+    Statement::Use begin(Stmt(kBegin));
+    if (begin.Step() != SQLITE_DONE) return LNERR_IO;
+  }
   inTransaction_ = true;
-  return LNNOERROR;
+  // Rewriting the format version makes the header page the journal's first
+  // record, which is how a recovery tells that a journal belongs to the file.
+  return Exec(kStampVersion);
 }
 
 LNSTATUS Database::NoteWritten(std::uint32_t size) {
@@ -218,10 +223,10 @@ LNSTATUS Database::Commit() {
   {
     Statement::Use update(Stmt(kUpdateNextNoteId));
     update.Bind(1, nextNoteId_);
-    if (update.Step() != SQLITE_DONE) return LNERR_IO;
+    if (const int rc = update.Step(); rc != SQLITE_DONE) return WriteFailure(path_.str(), rc);
   }
   Statement::Use commit(Stmt(kCommit));
-  if (commit.Step() != SQLITE_DONE) return LNERR_IO;
+  if (const int rc = commit.Step(); rc != SQLITE_DONE) return WriteFailure(path_.str(), rc);
   inTransaction_ = false;
   pendingNotes_ = 0;
   pendingBytes_ = 0;

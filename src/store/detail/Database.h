@@ -118,7 +118,6 @@ class Database : public std::enable_shared_from_this<Database> {
   LNSTATUS Connect(int flags);
   LNSTATUS Configure();
   LNSTATUS LoadState();
-  LNSTATUS RecoverInterruptedWrite();
   LNSTATUS InitializeNewFile();
   LNSTATUS Exec(const char* sql);
   void Disconnect();

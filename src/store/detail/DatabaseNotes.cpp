@@ -276,6 +276,8 @@ LNSTATUS Database::Damage(NOTEID id, store::Damage damage) {
   NoteData note;
   LNSTATUS status = ReadNote(id, &note);
   if (status != LNNOERROR && status != LNERR_NOTE_DAMAGED) return status;
+  // Checked before the transaction begins, which already writes the header.
+  if (damage == store::Damage::Body && note.header.bodyCount == 0) return LNERR_NOT_FOUND;
   status = EnsureTransaction();
   if (status != LNNOERROR) return status;
   // Flips the lowest bit of a stored value, as a failing disk would.

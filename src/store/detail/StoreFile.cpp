@@ -1,9 +1,12 @@
 #include "store/detail/StoreFile.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -80,11 +83,53 @@ LNSTATUS ProbeStoreFile(const std::string& path) {
 LNSTATUS CreateExclusive(const std::string& path) {
   FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
   if (fd.get() >= 0) return LNNOERROR;
-  return errno == EEXIST ? LNERR_FILE_EXISTS : LNERR_IO;
+  switch (errno) {
+    case EEXIST:
+      return LNERR_FILE_EXISTS;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return LNERR_ACCESS_DENIED;
+    case ENOSPC:
+    case EDQUOT:
+      return LNERR_DISK_FULL;
+    case ENOENT:
+    case ENOTDIR:
+      return LNERR_FILE_NOT_FOUND;
+    default:
+      return LNERR_IO;
+  }
+}
+
+std::string JournalPath(const std::string& path) { return path + "-journal"; }
+
+bool WriterHoldsLock(const std::string& path) {
+  // SQLite's lock bytes on Unix: pending, reserved, then 510 shared bytes.
+  // A writer holds the reserved byte (any lock there is a writer's) and, to
+  // commit, write locks on the pending byte and the shared range; readers only
+  // take read locks, so a read-lock probe of those meets writers alone.
+  constexpr off_t kPendingByte = 0x40000000;
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) return false;
+  const auto held = [&fd](short type, off_t start, off_t length) {
+    struct flock probe{};
+    probe.l_type = type;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = start;
+    probe.l_len = length;
+    return ::fcntl(fd.get(), F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+  };
+  return held(F_WRLCK, kPendingByte + 1, 1) || held(F_RDLCK, kPendingByte, 2 + 510);
+}
+
+LNSTATUS ProbeJournal(const std::string& path) {
+  struct stat info;
+  if (::stat(JournalPath(path).c_str(), &info) != 0) return LNNOERROR;
+  return WriterHoldsLock(path) ? LNERR_LOCKED : LNERR_HOT_JOURNAL;
 }
 
 void RemoveStoreFiles(const std::string& path) {
-  ::unlink((path + "-journal").c_str());
+  ::unlink(JournalPath(path).c_str());
   ::unlink(path.c_str());
 }
 
@@ -92,6 +137,18 @@ LNSTATUS SyncToDisk(const std::string& path) {
   const LNSTATUS status = SyncPath(path, O_RDONLY);
   if (status != LNNOERROR) return status;
   return SyncPath(DirectoryOf(path), O_RDONLY | O_DIRECTORY);
+}
+
+bool NoRoomToGrow(const std::string& path) {
+  constexpr std::uint64_t kLargestWrite = 1u << 20;  // more than a page and its journal record
+  struct statvfs fs;
+  if (::statvfs(DirectoryOf(path).c_str(), &fs) == 0 &&
+      static_cast<std::uint64_t>(fs.f_bavail) * fs.f_frsize < kLargestWrite)
+    return true;
+  struct rlimit limit;
+  if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return false;
+  const std::uint64_t largest = std::max(FileSize(path), FileSize(JournalPath(path)));
+  return largest + kLargestWrite > limit.rlim_cur;
 }
 
 std::uint64_t FileSize(const std::string& path) {

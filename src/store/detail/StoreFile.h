@@ -22,14 +22,30 @@ constexpr std::uint32_t kFormatVersion = 1;
 LNSTATUS ProbeStoreFile(const std::string& path);
 
 // Creates an empty file under `path`, failing with LNERR_FILE_EXISTS when
-// anything exists there, so that a store is never written over a file.
+// anything exists there, so that a store is never written over a file;
+// LNERR_ACCESS_DENIED, LNERR_DISK_FULL or LNERR_FILE_NOT_FOUND (no such
+// folder) name the other usual causes.
 LNSTATUS CreateExclusive(const std::string& path);
+
+// The journal SQLite keeps beside a store while it is written.
+std::string JournalPath(const std::string& path);
+// True when another process holds SQLite's write lock on the file (its
+// reserved, pending or exclusive lock). Locks of this process are not seen.
+bool WriterHoldsLock(const std::string& path);
+// What a journal beside `path` means for a reader: LNNOERROR when there is
+// none, LNERR_LOCKED while a writer holds the file, else LNERR_HOT_JOURNAL
+// (a killed writer's journal, or one that came from elsewhere).
+LNSTATUS ProbeJournal(const std::string& path);
 
 // Removes a store file we created and its journal.
 void RemoveStoreFiles(const std::string& path);
 
 // Flushes the file and then its directory entry to disk.
 LNSTATUS SyncToDisk(const std::string& path);
+
+// After a failed write: true when the file system of `path` has (almost) no
+// room left, or the file or its journal reached the process's file size limit.
+bool NoRoomToGrow(const std::string& path);
 
 // Size in bytes; 0 when the file cannot be examined.
 std::uint64_t FileSize(const std::string& path);

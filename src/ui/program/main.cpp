@@ -11,6 +11,9 @@ int main(int argc, char** argv) {
   // The guard comes first and goes last: a copy started while this one shuts
   // down is refused until everything else is gone.
   InstanceGuard guard;
+  // Without a display the Qt application could not even start to say so.
+  if (guard.AnotherInstanceRuns() && !WizardProgram::DisplayAvailable())
+    return WizardProgram::RefuseOnTerminal();
   QApplication qtApp(argc, argv);
   QApplication::setStyle(QStringLiteral("Fusion"));
   QApplication::setWindowIcon(ResourceImages::AppIcon());

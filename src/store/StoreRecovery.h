@@ -1,0 +1,27 @@
+#pragma once
+// Rolling back the journal of an interrupted write, on request only. Readers
+// refuse a store with a journal beside it (LNERR_HOT_JOURNAL); this is the
+// one way to apply that journal, after checking that it was written for the
+// file. Not used by the engine.
+
+#include <cstdint>
+#include <string>
+
+#include "store/LNStatus.h"
+
+namespace store {
+
+struct JournalRecovery {
+  std::uint32_t pagesRestored = 0;  // page images the journal put back
+  std::uint64_t bytesBefore = 0;    // the file's size before and after
+  std::uint64_t bytesAfter = 0;
+  bool journalWasEmpty = false;  // it held no page: removed, the file untouched
+};
+
+// Applies the journal beside the store at `path` and removes it. Refuses,
+// changing nothing, with LNERR_NOT_FOUND (no journal), LNERR_LOCKED (a writer
+// still holds the file), the file's open status (not a store, newer format)
+// or LNERR_JOURNAL_MISMATCH (a journal that was not written for this file).
+LNSTATUS RecoverJournal(const std::string& path, JournalRecovery* result);
+
+}  // namespace store
