@@ -49,9 +49,11 @@ cd "$elsewhere"
 grep -q '(\$Inbox)' store-info.txt || fail "tessaro-store info lists no (\$Inbox): $(cat store-info.txt)"
 "$bin/tessaro-split" --info demo.nsf >split-info.txt
 grep -q 'demo.nsf' split-info.txt || fail "tessaro-split --info: $(cat split-info.txt)"
-# A split needs the installed template.
-"$bin/tessaro-split" --mode folders demo.nsf out >split.txt 2>&1 ||
-    fail "tessaro-split --mode folders exited $?: $(cat split.txt)"
+# A split needs the installed template. The demo mailbox holds damaged
+# documents on purpose, so a complete run ends with 9 (not everything saved).
+status=0
+"$bin/tessaro-split" --mode folders demo.nsf out >split.txt 2>&1 || status=$?
+[[ $status == 0 || $status == 9 ]] || fail "tessaro-split --mode folders exited $status: $(cat split.txt)"
 ls out/SelectedfolderBased*.nsf >/dev/null || fail "the split made no database: $(cat split.txt)"
 
 step "where an installed program finds its template and manual"
