@@ -88,6 +88,11 @@ class Database : public std::enable_shared_from_this<Database> {
   LNSTATUS AppendEntry(const ViewRecord& view, NOTEID noteId);
 
  private:
+  // Bodies up to this size are copied in one piece; larger ones are streamed
+  // through a buffer of this size, so that the memory a copy needs does not
+  // grow with the largest attachment of a mailbox.
+  static constexpr std::size_t kBodyChunk = std::size_t{1} << 20;
+
   enum Sql {
     kSelectNextNoteId,
     kUpdateNextNoteId,
@@ -101,6 +106,7 @@ class Database : public std::enable_shared_from_this<Database> {
     kSelectBodies,
     kSelectBody,
     kInsertBody,
+    kInsertEmptyBody,
     kDeleteBodies,
     kSelectEntries,
     kInsertEntry,
@@ -127,17 +133,29 @@ class Database : public std::enable_shared_from_this<Database> {
   LNSTATUS NoteWritten(std::uint32_t size);
   LNSTATUS Commit();
 
+  // One stored body as the copy lists it, before its bytes are read.
+  struct BodyRow {
+    std::int64_t key = 0;
+    std::uint16_t seq = 0;
+    std::uint64_t checksum = 0;
+    std::size_t size = 0;
+  };
+
   LNSTATUS DecodeNoteRow(Statement::Use& row, int firstColumn, NOTEID id, NoteData* note);
   LNSTATUS CopyBodies(Database& source, NOTEID from, NOTEID to, std::uint32_t expected);
+  LNSTATUS CopyBody(Database& source, const BodyRow& body, std::int64_t targetKey);
+  LNSTATUS StreamBody(Database& source, const BodyRow& body, std::int64_t targetKey);
   LNSTATUS InsertNoteRow(NOTEID id, const NoteHeader& header, const void* summary, std::size_t summarySize,
                          std::uint64_t checksum, bool copySummary);
   void DiscardBodies(NOTEID id);
-  // Reads a body into this database's reusable buffer through one incremental
-  // blob handle, so that copying a body allocates nothing per row; `*data`
-  // stays valid until the next call.
-  LNSTATUS ReadBodyInto(std::int64_t key, std::size_t size, const unsigned char** data);
-  void TrimBodyBuffer();
+  // Points this database's one incremental blob reader at a body and checks
+  // its length, so that copying a body prepares and allocates nothing per row.
+  LNSTATUS OpenBodyReader(std::int64_t key, std::size_t size);
+  // Reads up to kBodyChunk bytes of that body into the reusable buffer;
+  // `*data` stays valid until the next call.
+  LNSTATUS ReadBodyChunk(std::size_t offset, std::size_t size, const unsigned char** data);
   void CloseBodyReader();
+  void CloseBodyWriter();
   Filing* FilingOf(NOTEID viewId, LNSTATUS* status);
   void NoteAdded(NOTEID id, WORD noteClass);
 
@@ -154,8 +172,14 @@ class Database : public std::enable_shared_from_this<Database> {
   std::uint64_t pendingBytes_ = 0;
 
   sqlite3_blob* bodyReader_ = nullptr;
-  std::unique_ptr<unsigned char[]> bodyBuffer_;
-  std::size_t bodyCapacity_ = 0;
+  sqlite3_blob* bodyWriter_ = nullptr;
+  std::unique_ptr<unsigned char[]> bodyBuffer_;  // kBodyChunk bytes once a body was read
+  // The note written last in the open transaction, so that filing a copy
+  // right after it needs no look-up of its class.
+  struct AddedNote {
+    NOTEID id = 0;
+    WORD noteClass = 0;
+  } lastAdded_;
   NoteHeader copyHeader_;  // reused by every copy, to spare an allocation per note
   std::optional<std::vector<ViewRecord>> views_;
   std::map<NOTEID, Filing> filings_;
