@@ -25,7 +25,8 @@ std::string QueryText(const std::string& path, const std::string& sql) {
   sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
   sqlite3_stmt* stmt = nullptr;
   std::string result;
-  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
+      sqlite3_step(stmt) == SQLITE_ROW)
     result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
   sqlite3_finalize(stmt);
   sqlite3_close(db);
@@ -126,10 +127,12 @@ TEST_F(LargeBodyTest, DamagedLargeBodyCopiesNothingAndTheNextCopyFollows) {
   LNDatabase out = session_.CreateOutput(source_, outPath);
   NOTEID first = 0, failed = 0, next = 0;
   WORD noteClass = 0;
-  ASSERT_EQ(NSFDbCopyNote(source.GetDatabaseHandle(), ids_[3], out.GetDatabaseHandle(), &first, &noteClass), 0);
+  ASSERT_EQ(NSFDbCopyNote(source.GetDatabaseHandle(), ids_[3], out.GetDatabaseHandle(), &first, &noteClass),
+            0);
   EXPECT_EQ(NSFDbCopyNote(source.GetDatabaseHandle(), ids_[2], out.GetDatabaseHandle(), &failed, &noteClass),
             LNERR_NOTE_DAMAGED);
-  ASSERT_EQ(NSFDbCopyNote(source.GetDatabaseHandle(), ids_[1], out.GetDatabaseHandle(), &next, &noteClass), 0);
+  ASSERT_EQ(NSFDbCopyNote(source.GetDatabaseHandle(), ids_[1], out.GetDatabaseHandle(), &next, &noteClass),
+            0);
   EXPECT_EQ(next, first + 4);
   ASSERT_EQ(out.Close(), LNNOERROR);
   EXPECT_EQ(QueryText(outPath, "SELECT count(*) FROM item"), "4");
@@ -142,7 +145,8 @@ TEST_F(LargeBodyTest, CopyWithinOneDatabaseStreamsToo) {
   LNDatabase out = CopyAll("out.nsf", &newIds);
   NOTEID again = 0;
   WORD noteClass = 0;
-  ASSERT_EQ(NSFDbCopyNote(out.GetDatabaseHandle(), newIds[3], out.GetDatabaseHandle(), &again, &noteClass), 0);
+  ASSERT_EQ(NSFDbCopyNote(out.GetDatabaseHandle(), newIds[3], out.GetDatabaseHandle(), &again, &noteClass),
+            0);
   LNDocument doc(out.Impl(), again);
   ASSERT_EQ(doc.Open(), LNNOERROR);
   LNText text;

@@ -79,7 +79,8 @@ LNSTATUS Database::Create(const std::string& path, CommitPolicy policy, std::sha
 
 LNSTATUS Database::InitializeNewFile() {
   LNSTATUS status = Connect(SQLITE_OPEN_READWRITE);
-  if (status == LNNOERROR) status = Exec(("PRAGMA page_size=" + std::to_string(PageSizeFor(policy_))).c_str());
+  if (status == LNNOERROR)
+    status = Exec(("PRAGMA page_size=" + std::to_string(PageSizeFor(policy_))).c_str());
   if (status == LNNOERROR) status = Configure();
   if (status == LNNOERROR) {
     const std::string stamp =

@@ -302,7 +302,8 @@ LNSTATUS Database::StreamBody(Database& source, const BodyRow& body, std::int64_
     const LNSTATUS status = source.ReadBodyChunk(offset, size, &data);
     if (status != LNNOERROR) return status;
     checksum.Add(data, size);
-    if (sqlite3_blob_write(bodyWriter_, data, static_cast<int>(size), static_cast<int>(offset)) != SQLITE_OK) {
+    if (sqlite3_blob_write(bodyWriter_, data, static_cast<int>(size), static_cast<int>(offset)) !=
+        SQLITE_OK) {
       CloseBodyWriter();
       return LNERR_IO;
     }
