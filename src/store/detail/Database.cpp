@@ -112,6 +112,10 @@ LNSTATUS Database::Open() {
     if (status == LNNOERROR) status = Configure();
     if (status == LNNOERROR) status = LoadState();
   }
+  // One read transaction for the whole session: each statement then neither
+  // begins nor ends one of its own, which cost a single-row read more than
+  // the read itself.
+  if (status == LNNOERROR && !IsWritable()) status = Exec("BEGIN");
   if (status != LNNOERROR) {
     Disconnect();
     return status;
@@ -143,7 +147,7 @@ LNSTATUS Database::Configure() {
   // its cache is full (new pages need no journal, so that costs nothing the
   // commit would not), and bodies are read past the reader's cache; larger
   // caches measured no faster and only raised a split's memory.
-  return Exec(IsWritable() ? "PRAGMA journal_mode=DELETE;PRAGMA synchronous=OFF;PRAGMA cache_size=-16384"
+  return Exec(IsWritable() ? "PRAGMA journal_mode=DELETE;PRAGMA synchronous=OFF;PRAGMA cache_size=-32768"
                            : "PRAGMA locking_mode=EXCLUSIVE;PRAGMA cache_size=-8192");
 }
 
@@ -203,6 +207,7 @@ void Database::Disconnect() {
   views_.reset();
   filings_.clear();
   lastAdded_ = {};
+  lastRead_.id = 0;
 }
 
 LNSTATUS Database::EnsureTransaction() {

@@ -13,13 +13,13 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "store/LNDatetime.h"
@@ -113,11 +113,23 @@ class Database : public std::enable_shared_from_this<Database> {
     kSqlCount
   };
 
-  // The entries of a folder being filed into, kept while the database is open
-  // so that a repeated document is refused without a query.
+  // The documents of a folder being filed into, kept while the database is
+  // open so that a repeated document is refused without a query. A sorted
+  // vector: four bytes a document, and copies arrive in rising note-ID order,
+  // so adding one is an append.
   struct Filing {
-    std::unordered_set<NOTEID> notes;
+    std::vector<NOTEID> notes;
     std::int64_t nextPosition = 0;
+
+    bool Holds(NOTEID id) const { return std::binary_search(notes.begin(), notes.end(), id); }
+    void Add(NOTEID id) {
+      if (notes.empty() || id > notes.back()) {
+        notes.push_back(id);
+        return;
+      }
+      const auto at = std::lower_bound(notes.begin(), notes.end(), id);
+      if (*at != id) notes.insert(at, id);
+    }
   };
 
   Statement& Stmt(Sql sql) { return statements_[sql]; }
@@ -142,6 +154,9 @@ class Database : public std::enable_shared_from_this<Database> {
   };
 
   LNSTATUS DecodeNoteRow(Statement::Use& row, int firstColumn, NOTEID id, NoteData* note);
+  // The copy once the source's header row is read and checked.
+  LNSTATUS CopyCheckedNote(Database& source, NOTEID id, const NoteHeader& header, std::uint64_t checksum,
+                           const void* summary, std::size_t summarySize, NOTEID* newId, WORD* noteClass);
   LNSTATUS CopyBodies(Database& source, NOTEID from, NOTEID to, std::uint32_t expected);
   LNSTATUS CopyBody(Database& source, const BodyRow& body, std::int64_t targetKey);
   LNSTATUS StreamBody(Database& source, const BodyRow& body, std::int64_t targetKey);
@@ -180,7 +195,16 @@ class Database : public std::enable_shared_from_this<Database> {
     NOTEID id = 0;
     WORD noteClass = 0;
   } lastAdded_;
-  NoteHeader copyHeader_;  // reused by every copy, to spare an allocation per note
+  NoteHeader copyHeader_;
+  // The checked header row of the note read last from a database open for
+  // reading, which cannot change under it: copying the document just opened
+  // then reads its row once, not twice.
+  struct NoteRow {
+    NOTEID id = 0;
+    NoteHeader header;
+    std::uint64_t checksum = 0;
+    std::string summary;
+  } lastRead_;  // reused by every copy, to spare an allocation per note
   std::optional<std::vector<ViewRecord>> views_;
   std::map<NOTEID, Filing> filings_;
 };

@@ -100,7 +100,14 @@ LNSTATUS Database::ReadNote(NOTEID id, NoteData* note) {
   const int rc = row.Step();
   if (rc == SQLITE_DONE) return LNERR_NOT_FOUND;
   if (rc != SQLITE_ROW) return ReadFailure(rc);
-  return DecodeNoteRow(row, 0, id, note);
+  const LNSTATUS status = DecodeNoteRow(row, 0, id, note);
+  if (status == LNNOERROR && !IsWritable()) {
+    lastRead_.id = id;
+    lastRead_.header = note->header;
+    lastRead_.checksum = static_cast<std::uint64_t>(row.Int(5));
+    lastRead_.summary.assign(static_cast<const char*>(row.Blob(6)), row.Bytes(6));
+  }
+  return status;
 }
 
 LNSTATUS Database::ReadBody(NOTEID id, std::uint16_t seq, std::string* data) {
@@ -208,6 +215,11 @@ LNSTATUS Database::CopyNoteFrom(Database& source, NOTEID id, NOTEID* newId, WORD
   if (!source.IsOpen()) return LNERR_NOT_OPEN;
   LNSTATUS status = EnsureTransaction();
   if (status != LNNOERROR) return status;
+  const NoteRow& opened = source.lastRead_;
+  if (id != 0 && opened.id == id) {
+    return CopyCheckedNote(source, id, opened.header, opened.checksum, opened.summary.data(),
+                           opened.summary.size(), newId, noteClass);
+  }
   Statement::Use row(source.Stmt(kSelectNote));
   row.Bind(1, id);
   const int rc = row.Step();
@@ -223,9 +235,14 @@ LNSTATUS Database::CopyNoteFrom(Database& source, NOTEID id, NOTEID* newId, WORD
   const void* summary = row.Blob(6);
   const std::size_t summarySize = row.Bytes(6);
   if (NoteCodec::HeaderChecksum(header, summary, summarySize) != checksum) return LNERR_NOTE_DAMAGED;
+  return CopyCheckedNote(source, id, header, checksum, summary, summarySize, newId, noteClass);
+}
 
+LNSTATUS Database::CopyCheckedNote(Database& source, NOTEID id, const NoteHeader& header,
+                                   std::uint64_t checksum, const void* summary, std::size_t summarySize,
+                                   NOTEID* newId, WORD* noteClass) {
   const NOTEID target = nextNoteId_;
-  status = CopyBodies(source, id, target, header.bodyCount);
+  LNSTATUS status = CopyBodies(source, id, target, header.bodyCount);
   if (status != LNNOERROR) return status;
   // Within one connection our own inserts may move the page the summary
   // points into, so it is copied there; between two it is passed as it lies.
