@@ -18,6 +18,7 @@
 //
 // Usage: tessaro-bench BIN_DIR BIG_MAILBOX FOLDER_MAILBOX WORK_DIR [--repeats N] [--large HUGE_MAILBOX]
 //        tessaro-bench --make-folder-mailbox PATH
+//        tessaro-bench --plain-copy SOURCE TARGET | --sqlite-copy SOURCE TARGET   (one copy, as (a) or (b))
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -46,6 +48,7 @@ struct Run {
   double cpuSeconds = 0;  // user + system of a child process
   long peakKb = 0;
   int exitCode = 0;
+  std::uint64_t outputBytes = 0;  // what a split wrote: the sizes of its databases
 };
 
 // The repeated runs of one measurement.
@@ -77,6 +80,9 @@ struct Series {
     long peak = 0;
     for (const Run& run : runs) peak = std::max(peak, run.peakKb);
     return peak;
+  }
+  double OutputMegabytes() const {
+    return runs.empty() ? 0 : static_cast<double>(runs[0].outputBytes) / (1024 * 1024);
   }
   int ExitCode() const {
     for (const Run& run : runs)
@@ -148,9 +154,8 @@ void SyncFile(const std::string& path) {
 
 // SQLite copying every table of `source` into a new file with the same page
 // size and journal mode, in one transaction, then syncing it.
-Run SqliteCopy(const std::string& source, const std::string& target) {
+void CopyTablesWithSqlite(const std::string& source, const std::string& target) {
   fs::remove(target);
-  const double start = Now();
   sqlite3* db = nullptr;
   Check(sqlite3_open(target.c_str(), &db), db, "open target");
   sqlite3* src = nullptr;
@@ -186,18 +191,21 @@ Run SqliteCopy(const std::string& source, const std::string& target) {
   Check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
   sqlite3_close(db);
   SyncFile(target);
-  Run run;
-  run.seconds = Now() - start;
-  return run;
 }
 
-Run PlainCopy(const std::string& source, const std::string& target) {
+void CopyFileFlushed(const std::string& source, const std::string& target) {
   fs::remove(target);
-  const double start = Now();
   fs::copy_file(source, target);
   SyncFile(target);
-  Run run;
-  run.seconds = Now() - start;
+}
+
+// The copies run as child processes of this program, like the splits, so
+// that every figure counts its process alike and this process stays small: a
+// child started by posix_spawn reports at least its parent's peak memory.
+Run TimedCopy(const char* how, const fs::path& source, const fs::path& target) {
+  static const std::string self = fs::read_symlink("/proc/self/exe").string();
+  const Run run = RunProgram({self, how, source.string(), target.string()}, "/dev/null");
+  fs::remove(target);
   return run;
 }
 
@@ -250,7 +258,9 @@ Run TimedSplit(const Options& o, const fs::path& source, const char* name,
   args.insert(args.end(), modeArgs.begin(), modeArgs.end());
   args.push_back(source.string());
   args.push_back(out.string());
-  const Run run = RunProgram(args, (o.work / (std::string(name) + ".out")).string());
+  Run run = RunProgram(args, (o.work / (std::string(name) + ".out")).string());
+  for (const fs::directory_entry& file : fs::recursive_directory_iterator(out))
+    if (file.is_regular_file()) run.outputBytes += file.file_size();
   fs::remove_all(out);
   return run;
 }
@@ -261,8 +271,7 @@ void RunLarge(const Options& o, double oneGbRatio, long oneGbPeakKb) {
   std::printf("\nlarge mailbox: %s, %.1f MB, %ld documents\n", o.huge.c_str(), megabytes, documents);
   Series plain, folders;
   for (int round = 0; round < o.repeats; ++round) {
-    plain.runs.push_back(PlainCopy(o.huge.string(), (o.work / "plain-copy.nsf").string()));
-    fs::remove(o.work / "plain-copy.nsf");
+    plain.runs.push_back(TimedCopy("--plain-copy", o.huge, o.work / "plain-copy.nsf"));
     folders.runs.push_back(TimedSplit(o, o.huge, "large-folders", {"--mode", "folders"}));
   }
   PrintSeries("(a) plain file copy", plain, megabytes, documents);
@@ -296,6 +305,14 @@ bool ParseOptions(int argc, char** argv, Options* o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "--plain-copy") == 0) {
+    CopyFileFlushed(argv[2], argv[3]);
+    return 0;
+  }
+  if (argc == 4 && std::strcmp(argv[1], "--sqlite-copy") == 0) {
+    CopyTablesWithSqlite(argv[2], argv[3]);
+    return 0;
+  }
   if (argc == 3 && std::strcmp(argv[1], "--make-folder-mailbox") == 0)
     return WriteFolderMailbox(argv[2]) ? 0 : 1;
   Options o;
@@ -317,10 +334,8 @@ int main(int argc, char** argv) {
   SplitSeries splits;
   const std::string split = (o.bin / "tessaro-split").string();
   for (int round = 0; round < o.repeats; ++round) {
-    plain.runs.push_back(PlainCopy(o.big.string(), (o.work / "plain-copy.nsf").string()));
-    fs::remove(o.work / "plain-copy.nsf");
-    sqlite.runs.push_back(SqliteCopy(o.big.string(), (o.work / "sqlite-copy.nsf").string()));
-    fs::remove(o.work / "sqlite-copy.nsf");
+    plain.runs.push_back(TimedCopy("--plain-copy", o.big, o.work / "plain-copy.nsf"));
+    sqlite.runs.push_back(TimedCopy("--sqlite-copy", o.big, o.work / "sqlite-copy.nsf"));
     splits.folders.runs.push_back(TimedSplit(o, o.big, "folders", {"--mode", "folders"}));
     splits.size.runs.push_back(
         TimedSplit(o, o.big, "size", {"--mode", "size", "--size", "100", "--unit", "MB"}));
@@ -335,10 +350,12 @@ int main(int argc, char** argv) {
   PrintSeries("(c) split: all folders into one", splits.folders, megabytes, documents);
   PrintSeries("(d) split: by size, 100 MB parts", splits.size, megabytes, documents);
   PrintSeries("(e) split: one database per folder", splits.perFolder, megabytes, documents);
-  std::printf("%-36s %7.2f s %7.2f s %9.0f docs/s   peak %6.1f MB\n", "(f) sender scan, 100,000 documents",
-              scan.Min(), scan.Median(), folderDocuments / scan.Median(), scan.PeakKb() / 1024.0);
-  std::printf("%-36s %7.2f s %7.2f s   (%ld documents, 2,000 folders)\n", "(g) open + folder scan",
-              info.Min(), info.Median(), folderDocuments);
+  std::printf("%-36s %7.2f s %7.2f s %9.0f docs/s  cpu %6.2f s  peak %6.1f MB\n",
+              "(f) sender scan, 100,000 documents", scan.Min(), scan.Median(),
+              folderDocuments / scan.Median(), scan.MedianCpu(), scan.PeakKb() / 1024.0);
+  std::printf("%-36s %7.2f s %7.2f s %9ld docs, 2,000 folders  cpu %6.2f s  peak %6.1f MB\n",
+              "(g) open + folder scan", info.Min(), info.Median(), folderDocuments, info.MedianCpu(),
+              info.PeakKb() / 1024.0);
 
   const long splitPeakKb =
       std::max({splits.folders.PeakKb(), splits.size.PeakKb(), splits.perFolder.PeakKb()});
@@ -350,6 +367,14 @@ int main(int argc, char** argv) {
   PrintFigure("size split (100 MB parts) / all folders into one",
               splits.size.Median() / splits.folders.Median(), "", "<=", 1.05);
   PrintFigure("per-folder split / all folders into one", splits.perFolder.Median() / splits.folders.Median(),
+              "", "<=", 1.3);
+  // A document filed in several folders goes into each of their databases,
+  // so the per-folder split writes more than the others; this is its speed.
+  std::printf("  written: all folders into one %.0f MB, per-folder %.0f MB\n",
+              splits.folders.OutputMegabytes(), splits.perFolder.OutputMegabytes());
+  PrintFigure("  the same per MB written",
+              (splits.perFolder.Median() / splits.perFolder.OutputMegabytes()) /
+                  (splits.folders.Median() / splits.folders.OutputMegabytes()),
               "", "<=", 1.3);
   PrintFigure("peak memory of any split", splitPeakKb / 1024.0, "MB", "<=", 64);
   PrintFigure("sender scan, 100,000 documents, process start included", folderDocuments / scan.Median(),
