@@ -143,10 +143,11 @@ LNSTATUS Database::Configure() {
   // reader opens), no syncs during the bulk because Close flushes the file.
   // Reading: one shared lock held for the whole session, so that the many
   // small reads of a split do not lock and unlock the file each time.
-  // The caches are kept small: a writer's dirty pages spill to the file when
-  // its cache is full (new pages need no journal, so that costs nothing the
-  // commit would not), and bodies are read past the reader's cache; larger
-  // caches measured no faster and only raised a split's memory.
+  // Caches: a writer's 32 MiB still hold a large body's zero-filled pages when
+  // its bytes arrive (16 MiB spilled them and read them back); a reader's
+  // 8 MiB, since bodies are read past it and 32 MiB saved few reads. A full
+  // writer cache spills dirty pages to the file, and new pages need no
+  // journal, so a spill writes nothing a commit would not.
   return Exec(IsWritable() ? "PRAGMA journal_mode=DELETE;PRAGMA synchronous=OFF;PRAGMA cache_size=-32768"
                            : "PRAGMA locking_mode=EXCLUSIVE;PRAGMA cache_size=-8192");
 }

@@ -195,7 +195,7 @@ class Database : public std::enable_shared_from_this<Database> {
     NOTEID id = 0;
     WORD noteClass = 0;
   } lastAdded_;
-  NoteHeader copyHeader_;
+  NoteHeader copyHeader_;  // reused by every copy, to spare an allocation per note
   // The checked header row of the note read last from a database open for
   // reading, which cannot change under it: copying the document just opened
   // then reads its row once, not twice.
@@ -204,7 +204,7 @@ class Database : public std::enable_shared_from_this<Database> {
     NoteHeader header;
     std::uint64_t checksum = 0;
     std::string summary;
-  } lastRead_;  // reused by every copy, to spare an allocation per note
+  } lastRead_;
   std::optional<std::vector<ViewRecord>> views_;
   std::map<NOTEID, Filing> filings_;
 };
