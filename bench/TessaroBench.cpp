@@ -1,15 +1,24 @@
 // Measures the splits against what the disk and SQLite itself manage on the
 // same mailbox, in one run:
-//   (a) a plain copy of the source file,
+//   (a) a plain copy of the source file, flushed,
 //   (b) SQLite's own copy of the same tables into an empty file
-//       (ATTACH + INSERT ... SELECT, same page size and journal mode),
+//       (ATTACH + INSERT ... SELECT, the source's page size and journal mode),
 //   (c) tessaro-split --mode folders of every folder,
 //   (d) tessaro-split --mode size with 100 MB parts,
-//   (e) the sender scan over every folder of a 20,000-mail mailbox.
-// Prints wall times, MB/s, documents/s, peak memory and the ratios; the last
-// line is "split/copy ratio: R" with R = c / b.
+//   (e) tessaro-split --mode per-folder of every folder,
+//   (f) the sender scan of 100,000 documents (tessaro-split --list-senders),
+//   (g) the open and folder scan of those documents in 2,000 folders
+//       (tessaro-split --info).
+// Every timing is repeated in rounds (a, b, c, ... then again), so that load
+// from elsewhere falls on all of them alike; it prints min and median, and
+// takes every ratio from medians. The table at the end sets each figure
+// beside its target; the last line is "split/copy ratio: R" with R = c / b.
+// A split's exit code other than 0 is shown beside its times (the bench
+// mailbox holds damaged documents on purpose), and does not end the bench.
 //
-// Usage: tessaro-bench BIN_DIR BIG_MAILBOX SMALL_MAILBOX WORK_DIR
+// Usage: tessaro-bench BIN_DIR BIG_MAILBOX FOLDER_MAILBOX WORK_DIR [--repeats N] [--large HUGE_MAILBOX]
+//        tessaro-bench --make-folder-mailbox PATH
+//        tessaro-bench --plain-copy SOURCE TARGET | --sqlite-copy SOURCE TARGET   (one copy, as (a) or (b))
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -18,51 +27,103 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "FolderMailbox.h"
 
 extern char** environ;
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Measure {
+struct Run {
   double seconds = 0;
+  double cpuSeconds = 0;  // user + system of a child process
   long peakKb = 0;
   int exitCode = 0;
+  std::uint64_t outputBytes = 0;  // what a split wrote: the sizes of its databases
+};
+
+// The repeated runs of one measurement.
+struct Series {
+  std::vector<Run> runs;
+
+  double Min() const {
+    double best = runs.empty() ? 0 : runs[0].seconds;
+    for (const Run& run : runs) best = std::min(best, run.seconds);
+    return best;
+  }
+  static double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+  }
+  double Median() const {
+    std::vector<double> values;
+    for (const Run& run : runs) values.push_back(run.seconds);
+    return Median(values);
+  }
+  double MedianCpu() const {
+    std::vector<double> values;
+    for (const Run& run : runs) values.push_back(run.cpuSeconds);
+    return Median(values);
+  }
+  long PeakKb() const {
+    long peak = 0;
+    for (const Run& run : runs) peak = std::max(peak, run.peakKb);
+    return peak;
+  }
+  double OutputMegabytes() const {
+    return runs.empty() ? 0 : static_cast<double>(runs[0].outputBytes) / (1024 * 1024);
+  }
+  int ExitCode() const {
+    for (const Run& run : runs)
+      if (run.exitCode != 0) return run.exitCode;
+    return 0;
+  }
 };
 
 double Now() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// Runs a program and measures its wall time and peak resident memory.
-Measure RunProgram(const std::vector<std::string>& args, const std::string& stdoutPath) {
+double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; }
+
+// Runs a program and measures its wall time, CPU time and peak resident memory.
+Run RunProgram(const std::vector<std::string>& args, const std::string& stdoutPath) {
   std::vector<char*> argv;
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  Measure m;
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  Run run;
   const double start = Now();
   pid_t pid = 0;
   if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
     std::fprintf(stderr, "cannot start %s\n", argv[0]);
-    m.exitCode = -1;
-    return m;
+    run.exitCode = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return run;
   }
   int status = 0;
   rusage usage{};
   wait4(pid, &status, 0, &usage);
-  m.seconds = Now() - start;
-  m.peakKb = usage.ru_maxrss;
-  m.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.seconds = Now() - start;
+  run.cpuSeconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+  run.peakKb = usage.ru_maxrss;
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   posix_spawn_file_actions_destroy(&actions);
-  return m;
+  return run;
 }
 
 void Check(int rc, sqlite3* db, const char* what) {
@@ -83,11 +144,18 @@ std::string QueryText(sqlite3* db, const std::string& sql) {
   return value;
 }
 
+void SyncFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
 // SQLite copying every table of `source` into a new file with the same page
 // size and journal mode, in one transaction, then syncing it.
-Measure SqliteCopy(const std::string& source, const std::string& target) {
+void CopyTablesWithSqlite(const std::string& source, const std::string& target) {
   fs::remove(target);
-  const double start = Now();
   sqlite3* db = nullptr;
   Check(sqlite3_open(target.c_str(), &db), db, "open target");
   sqlite3* src = nullptr;
@@ -95,15 +163,19 @@ Measure SqliteCopy(const std::string& source, const std::string& target) {
   const std::string pageSize = QueryText(src, "PRAGMA page_size");
   const std::string journal = QueryText(src, "PRAGMA journal_mode");
   sqlite3_close(src);
-  Check(sqlite3_exec(db, ("PRAGMA page_size=" + pageSize).c_str(), nullptr, nullptr, nullptr), db, "page size");
-  Check(sqlite3_exec(db, ("PRAGMA journal_mode=" + journal).c_str(), nullptr, nullptr, nullptr), db, "journal");
+  Check(sqlite3_exec(db, ("PRAGMA page_size=" + pageSize).c_str(), nullptr, nullptr, nullptr), db,
+        "page size");
+  Check(sqlite3_exec(db, ("PRAGMA journal_mode=" + journal).c_str(), nullptr, nullptr, nullptr), db,
+        "journal");
   Check(sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr), db, "sync");
-  Check(sqlite3_exec(db, ("ATTACH DATABASE 'file:" + source + "?mode=ro' AS src").c_str(), nullptr, nullptr, nullptr),
+  Check(sqlite3_exec(db, ("ATTACH DATABASE 'file:" + source + "?mode=ro' AS src").c_str(), nullptr, nullptr,
+                     nullptr),
         db, "attach");
   Check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
   sqlite3_stmt* tables = nullptr;
-  Check(sqlite3_prepare_v2(db, "SELECT name, sql FROM src.sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'",
-                           -1, &tables, nullptr),
+  Check(sqlite3_prepare_v2(
+            db, "SELECT name, sql FROM src.sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'", -1,
+            &tables, nullptr),
         db, "tables");
   std::vector<std::pair<std::string, std::string>> list;
   while (sqlite3_step(tables) == SQLITE_ROW) {
@@ -118,24 +190,23 @@ Measure SqliteCopy(const std::string& source, const std::string& target) {
   }
   Check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
   sqlite3_close(db);
-  FILE* file = std::fopen(target.c_str(), "rb");
-  fsync(fileno(file));
-  std::fclose(file);
-  Measure m;
-  m.seconds = Now() - start;
-  return m;
+  SyncFile(target);
 }
 
-Measure PlainCopy(const std::string& source, const std::string& target) {
+void CopyFileFlushed(const std::string& source, const std::string& target) {
   fs::remove(target);
-  const double start = Now();
   fs::copy_file(source, target);
-  FILE* file = std::fopen(target.c_str(), "rb");
-  fsync(fileno(file));
-  std::fclose(file);
-  Measure m;
-  m.seconds = Now() - start;
-  return m;
+  SyncFile(target);
+}
+
+// The copies run as child processes of this program, like the splits, so
+// that every figure counts its process alike and this process stays small: a
+// child started by posix_spawn reports at least its parent's peak memory.
+Run TimedCopy(const char* how, const fs::path& source, const fs::path& target) {
+  static const std::string self = fs::read_symlink("/proc/self/exe").string();
+  const Run run = RunProgram({self, how, source.string(), target.string()}, "/dev/null");
+  fs::remove(target);
+  return run;
 }
 
 long DocumentCount(const std::string& mailbox) {
@@ -146,63 +217,170 @@ long DocumentCount(const std::string& mailbox) {
   return count.empty() ? 0 : std::stol(count);
 }
 
-void Print(const char* name, const Measure& m, double megabytes, long documents) {
-  std::printf("%-34s %8.2f s %9.1f MB/s %10.0f docs/s", name, m.seconds, megabytes / m.seconds,
-              documents / m.seconds);
-  if (m.peakKb) std::printf("   peak %6.1f MB", m.peakKb / 1024.0);
-  if (m.exitCode) std::printf("   EXIT %d", m.exitCode);
-  std::printf("\n");
-}
-
 void FreshDir(const fs::path& dir) {
   fs::remove_all(dir);
   fs::create_directories(dir);
 }
 
+void PrintSeries(const char* name, const Series& s, double megabytes, long documents) {
+  const double median = s.Median();
+  std::printf("%-36s %7.2f s %7.2f s %8.1f MB/s %9.0f docs/s", name, s.Min(), median, megabytes / median,
+              documents / median);
+  if (s.PeakKb()) std::printf("  cpu %6.2f s  peak %6.1f MB", s.MedianCpu(), s.PeakKb() / 1024.0);
+  if (s.ExitCode()) std::printf("   EXIT %d", s.ExitCode());
+  std::printf("\n");
+}
+
+void PrintFigure(const char* name, double value, const char* unit, const char* relation, double target) {
+  const bool met = std::strcmp(relation, "<=") == 0   ? value <= target
+                   : std::strcmp(relation, ">=") == 0 ? value >= target
+                                                      : value < target;
+  std::printf("%-58s %12.2f %-6s %s %-10g %s\n", name, value, unit, relation, target,
+              met ? "met" : "NOT MET");
+}
+
+struct Options {
+  fs::path bin, big, folders, work;
+  int repeats = 3;
+  fs::path huge;
+};
+
+// The splits of one mailbox into fresh directories, one round.
+struct SplitSeries {
+  Series folders, size, perFolder;
+};
+
+Run TimedSplit(const Options& o, const fs::path& source, const char* name,
+               std::vector<std::string> modeArgs) {
+  const fs::path out = o.work / name;
+  FreshDir(out);
+  std::vector<std::string> args = {(o.bin / "tessaro-split").string()};
+  args.insert(args.end(), modeArgs.begin(), modeArgs.end());
+  args.push_back(source.string());
+  args.push_back(out.string());
+  Run run = RunProgram(args, (o.work / (std::string(name) + ".out")).string());
+  for (const fs::directory_entry& file : fs::recursive_directory_iterator(out))
+    if (file.is_regular_file()) run.outputBytes += file.file_size();
+  fs::remove_all(out);
+  return run;
+}
+
+void RunLarge(const Options& o, double oneGbRatio, long oneGbPeakKb) {
+  const double megabytes = static_cast<double>(fs::file_size(o.huge)) / (1024 * 1024);
+  const long documents = DocumentCount(o.huge.string());
+  std::printf("\nlarge mailbox: %s, %.1f MB, %ld documents\n", o.huge.c_str(), megabytes, documents);
+  Series plain, folders;
+  for (int round = 0; round < o.repeats; ++round) {
+    plain.runs.push_back(TimedCopy("--plain-copy", o.huge, o.work / "plain-copy.nsf"));
+    folders.runs.push_back(TimedSplit(o, o.huge, "large-folders", {"--mode", "folders"}));
+  }
+  PrintSeries("(a) plain file copy", plain, megabytes, documents);
+  PrintSeries("(c) split: all folders into one", folders, megabytes, documents);
+  const double ratio = folders.Median() / plain.Median();
+  std::printf("\n");
+  PrintFigure("large: all folders into one / plain copy", ratio, "", "<=", 2.0);
+  PrintFigure("large ratio / 1 GB ratio", ratio / oneGbRatio, "", "<=", 1.10);
+  PrintFigure("large: peak memory of the split", folders.PeakKb() / 1024.0, "MB", "<=", 64);
+  PrintFigure("large peak / 1 GB peak", static_cast<double>(folders.PeakKb()) / oneGbPeakKb, "", "<=", 1.10);
+}
+
+bool ParseOptions(int argc, char** argv, Options* o) {
+  if (argc < 5) return false;
+  o->bin = argv[1];
+  o->big = argv[2];
+  o->folders = argv[3];
+  o->work = argv[4];
+  for (int i = 5; i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "--repeats") == 0) {
+      o->repeats = std::max(1, std::atoi(argv[i + 1]));
+    } else if (std::strcmp(argv[i], "--large") == 0) {
+      o->huge = argv[i + 1];
+    } else {
+      return false;
+    }
+  }
+  return (argc - 5) % 2 == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: tessaro-bench BIN_DIR BIG_MAILBOX SMALL_MAILBOX WORK_DIR\n");
+  if (argc == 4 && std::strcmp(argv[1], "--plain-copy") == 0) {
+    CopyFileFlushed(argv[2], argv[3]);
+    return 0;
+  }
+  if (argc == 4 && std::strcmp(argv[1], "--sqlite-copy") == 0) {
+    CopyTablesWithSqlite(argv[2], argv[3]);
+    return 0;
+  }
+  if (argc == 3 && std::strcmp(argv[1], "--make-folder-mailbox") == 0)
+    return WriteFolderMailbox(argv[2]) ? 0 : 1;
+  Options o;
+  if (!ParseOptions(argc, argv, &o)) {
+    std::fprintf(
+        stderr,
+        "usage: tessaro-bench BIN_DIR BIG_MAILBOX FOLDER_MAILBOX WORK_DIR [--repeats N] [--large HUGE]\n"
+        "       tessaro-bench --make-folder-mailbox PATH\n");
     return 2;
   }
-  const fs::path bin = argv[1], big = argv[2], small = argv[3], work = argv[4];
-  const std::string split = (bin / "tessaro-split").string();
-  FreshDir(work);
-  const double megabytes = static_cast<double>(fs::file_size(big)) / (1024 * 1024);
-  const long documents = DocumentCount(big.string());
-  std::printf("mailbox: %s, %.1f MB, %ld documents\n\n", big.c_str(), megabytes, documents);
+  FreshDir(o.work);
+  const double megabytes = static_cast<double>(fs::file_size(o.big)) / (1024 * 1024);
+  const long documents = DocumentCount(o.big.string());
+  const long folderDocuments = DocumentCount(o.folders.string());
+  std::printf("mailbox: %s, %.1f MB, %ld documents; %d rounds; times min / median, ratios of medians\n\n",
+              o.big.c_str(), megabytes, documents, o.repeats);
 
-  const Measure plain = PlainCopy(big.string(), (work / "plain-copy.nsf").string());
-  Print("(a) plain file copy", plain, megabytes, documents);
-  const Measure sqlite = SqliteCopy(big.string(), (work / "sqlite-copy.nsf").string());
-  Print("(b) SQLite copy of the tables", sqlite, megabytes, documents);
-  fs::remove(work / "plain-copy.nsf");
-  fs::remove(work / "sqlite-copy.nsf");
+  Series plain, sqlite, scan, info;
+  SplitSeries splits;
+  const std::string split = (o.bin / "tessaro-split").string();
+  for (int round = 0; round < o.repeats; ++round) {
+    plain.runs.push_back(TimedCopy("--plain-copy", o.big, o.work / "plain-copy.nsf"));
+    sqlite.runs.push_back(TimedCopy("--sqlite-copy", o.big, o.work / "sqlite-copy.nsf"));
+    splits.folders.runs.push_back(TimedSplit(o, o.big, "folders", {"--mode", "folders"}));
+    splits.size.runs.push_back(
+        TimedSplit(o, o.big, "size", {"--mode", "size", "--size", "100", "--unit", "MB"}));
+    splits.perFolder.runs.push_back(TimedSplit(o, o.big, "per-folder", {"--mode", "per-folder"}));
+    scan.runs.push_back(
+        RunProgram({split, "--list-senders", o.folders.string()}, (o.work / "senders.out").string()));
+    info.runs.push_back(RunProgram({split, "--info", o.folders.string()}, (o.work / "info.out").string()));
+  }
+  std::printf("%-36s %9s %9s\n", "", "min", "median");
+  PrintSeries("(a) plain file copy", plain, megabytes, documents);
+  PrintSeries("(b) SQLite copy of the tables", sqlite, megabytes, documents);
+  PrintSeries("(c) split: all folders into one", splits.folders, megabytes, documents);
+  PrintSeries("(d) split: by size, 100 MB parts", splits.size, megabytes, documents);
+  PrintSeries("(e) split: one database per folder", splits.perFolder, megabytes, documents);
+  std::printf("%-36s %7.2f s %7.2f s %9.0f docs/s  cpu %6.2f s  peak %6.1f MB\n",
+              "(f) sender scan, 100,000 documents", scan.Min(), scan.Median(),
+              folderDocuments / scan.Median(), scan.MedianCpu(), scan.PeakKb() / 1024.0);
+  std::printf("%-36s %7.2f s %7.2f s %9ld docs, 2,000 folders  cpu %6.2f s  peak %6.1f MB\n",
+              "(g) open + folder scan", info.Min(), info.Median(), folderDocuments, info.MedianCpu(),
+              info.PeakKb() / 1024.0);
 
-  FreshDir(work / "folders");
-  const Measure folders = RunProgram({split, "--mode", "folders", big.string(), (work / "folders").string()},
-                                     (work / "folders.out").string());
-  Print("(c) split: all folders into one", folders, megabytes, documents);
-  fs::remove_all(work / "folders");
-
-  FreshDir(work / "size");
-  const Measure size = RunProgram(
-      {split, "--mode", "size", "--size", "100", "--unit", "MB", big.string(), (work / "size").string()},
-      (work / "size.out").string());
-  Print("(d) split: by size, 100 MB parts", size, megabytes, documents);
-  fs::remove_all(work / "size");
-
-  const long smallDocuments = DocumentCount(small.string());
-  const Measure senders =
-      RunProgram({split, "--list-senders", small.string()}, (work / "senders.out").string());
-  std::printf("(e) sender scan, %ld documents       %8.2f s %10.0f docs/s   peak %6.1f MB\n", smallDocuments,
-              senders.seconds, smallDocuments / senders.seconds, senders.peakKb / 1024.0);
-
-  std::printf("\nfolders split / plain copy:  %.2f\n", folders.seconds / plain.seconds);
-  std::printf("size split / SQLite copy:    %.2f   (target <= 2.2)\n", size.seconds / sqlite.seconds);
-  std::printf("peak memory of (c):          %.1f MB (target <= 200)\n", folders.peakKb / 1024.0);
-  std::printf("sender scan of (e):          %.2f s (target < 1 s)\n", senders.seconds);
-  std::printf("split/copy ratio: %.2f\n", folders.seconds / sqlite.seconds);
+  const long splitPeakKb =
+      std::max({splits.folders.PeakKb(), splits.size.PeakKb(), splits.perFolder.PeakKb()});
+  const double folderRatio = splits.folders.Median() / plain.Median();
+  std::printf("\n%-58s %12s %-6s %s\n", "figure", "measured", "", "target");
+  PrintFigure("all folders into one / plain copy (flushed)", folderRatio, "", "<=", 2.0);
+  PrintFigure("all folders into one / SQLite's own copy", splits.folders.Median() / sqlite.Median(), "",
+              "<=", 1.0);
+  PrintFigure("size split (100 MB parts) / all folders into one",
+              splits.size.Median() / splits.folders.Median(), "", "<=", 1.05);
+  PrintFigure("per-folder split / all folders into one", splits.perFolder.Median() / splits.folders.Median(),
+              "", "<=", 1.3);
+  // A document filed in several folders goes into each of their databases,
+  // so the per-folder split writes more than the others; this is its speed.
+  std::printf("  written: all folders into one %.0f MB, per-folder %.0f MB\n",
+              splits.folders.OutputMegabytes(), splits.perFolder.OutputMegabytes());
+  PrintFigure("  the same per MB written",
+              (splits.perFolder.Median() / splits.perFolder.OutputMegabytes()) /
+                  (splits.folders.Median() / splits.folders.OutputMegabytes()),
+              "", "<=", 1.3);
+  PrintFigure("peak memory of any split", splitPeakKb / 1024.0, "MB", "<=", 64);
+  PrintFigure("sender scan, 100,000 documents, process start included", folderDocuments / scan.Median(),
+              "docs/s", ">=", 200000);
+  PrintFigure("open + folder scan, 100,000 documents in 2,000 folders", info.Median(), "s", "<", 0.3);
+  if (!o.huge.empty()) RunLarge(o, folderRatio, splits.folders.PeakKb());
+  std::printf("split/copy ratio: %.2f\n", splits.folders.Median() / sqlite.Median());
   return 0;
 }

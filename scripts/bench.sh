@@ -1,13 +1,32 @@
 #!/usr/bin/env bash
-# The benchmark: builds the default preset, makes a mailbox of about 1 GB once
-# (kept in build/bench-data and reused), and prints the figures.
+# The benchmark: builds the default preset, makes its mailboxes once (kept in
+# build/bench-data and reused), and prints the figures beside their targets.
+#   scripts/bench.sh [--repeats N] [--large]
+# --large adds a mailbox of about 10 GB (made once, about 10 GB of disk for it
+# and as much again while it is split); not for CI.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+repeats=3
+large=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --repeats) repeats="$2"; shift 2 ;;
+    --large) large=1; shift ;;
+    *) echo "usage: scripts/bench.sh [--repeats N] [--large]" >&2; exit 2 ;;
+  esac
+done
 bash scripts/build.sh default
 bin=build/default/bin
 data=build/bench-data
 mkdir -p "$data"
 [ -f "$data/big.nsf" ] || "$bin/tessaro-store" demo "$data/big.nsf" --mails 40000 --target-mb 1000 --seed 7
-[ -f "$data/small.nsf" ] || "$bin/tessaro-store" demo "$data/small.nsf" --mails 20000 --seed 11
+[ -f "$data/folders.nsf" ] || "$bin/tessaro-bench" --make-folder-mailbox "$data/folders.nsf"
+extra=()
+if [ "$large" = 1 ]; then
+  [ -f "$data/huge.nsf" ] || "$bin/tessaro-store" demo "$data/huge.nsf" --mails 400000 --target-mb 10000 --seed 7
+  extra=(--large "$data/huge.nsf")
+fi
+# The splits write their run logs here; old ones are dropped.
+rm -rf "$data/xdg"
 export XDG_DATA_HOME="$PWD/$data/xdg"
-"$bin/tessaro-bench" "$bin" "$data/big.nsf" "$data/small.nsf" "$data/work"
+"$bin/tessaro-bench" "$bin" "$data/big.nsf" "$data/folders.nsf" "$data/work" --repeats "$repeats" "${extra[@]}"

@@ -3,7 +3,7 @@
 # nothing when everything is there.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libsqlite3-dev libgtest-dev
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libsqlite3-dev libxxhash-dev libgtest-dev
           fonts-dejavu-core xvfb xauth ccache
           help2man desktop-file-utils appstream lintian dpkg-dev file man-db bash-completion)
 

@@ -31,6 +31,13 @@ void TransferEntry(SplitPage& page, const LNViewFolder& source, std::uint32_t in
   CTessaroApp& app = TessaroApp();
   const LNVFEntry entry = source[index];
   if (entry.IsNull()) return;
+  // A document handled before opened then, and the source does not change,
+  // so it counts as found and as a duplicate without being opened again.
+  if (app.m_copiedNoteIds.count(entry.GetNoteID()) != 0) {
+    ++counts.found;
+    ++counts.duplicates;
+    return;
+  }
 
   LNDocument doc;
   entry.GetDocument(&doc);

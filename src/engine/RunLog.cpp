@@ -78,11 +78,10 @@ void WriteWarningLine() {
 
 void WriteErrorLine() { WriteLog(QStringLiteral("ERROR:Item cannot be Moved\r\n")); }
 
+// One write per document: the log is unbuffered, so each piece would cost a system call.
 void WriteItemBlock(NOTEID noteId, const QString& formName, NOTEID newNoteId) {
-  WriteLog(QStringLiteral("\r\nItem ID:\t") + Decimal(noteId));
-  WriteLog(kLineBreak);
-  WriteLog(QStringLiteral("Item Type:\t") + formName + kLineBreak);
-  WriteLog(QStringLiteral("Saving Item Id:\t") + Decimal(newNoteId) + kLineBreak);
+  WriteLog(QStringLiteral("\r\nItem ID:\t") + Decimal(noteId) + kLineBreak + QStringLiteral("Item Type:\t") +
+           formName + kLineBreak + QStringLiteral("Saving Item Id:\t") + Decimal(newNoteId) + kLineBreak);
 }
 
 QString FolderSummaryText(std::uint64_t found, std::uint64_t saved, std::uint64_t duplicates,
@@ -92,11 +91,7 @@ QString FolderSummaryText(std::uint64_t found, std::uint64_t saved, std::uint64_
          QStringLiteral(" , Items not save: ") + Decimal(notSaved);
 }
 
-void WriteFolderSummary(const QString& summaryText) {
-  WriteLog(summaryText);
-  WriteLog(kLineBreak);
-  WriteLog(kLineBreak);
-}
+void WriteFolderSummary(const QString& summaryText) { WriteLog(summaryText + kLineBreak + kLineBreak); }
 
 QString FormatElapsed(std::int64_t seconds) {
   // A clock set back during the run must not print negative parts.

@@ -16,6 +16,9 @@ void ScanEntry(SenderScanPage& page, const LNViewFolder& folder, std::uint32_t i
   CTessaroApp& app = TessaroApp();
   const LNVFEntry entry = folder[index];
   if (entry.IsNull()) return;
+  // A document read before is passed over whether or not it would open
+  // again, so it is not opened again.
+  if (app.m_copiedNoteIds.count(entry.GetNoteID()) != 0) return;
   LNDocument doc;
   entry.GetDocument(&doc);
   doc.Open(0);

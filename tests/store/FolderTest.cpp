@@ -238,6 +238,9 @@ TEST_F(OutputFolderTest, FiledDocumentsPersistAfterReopen) {
   ASSERT_EQ(out_.CreateFolder("Projects\\2024", &folder), LNNOERROR);
   EXPECT_EQ(folder.FolderAddDocument(second), LNNOERROR);
   EXPECT_EQ(folder.FolderAddDocument(first), LNNOERROR);
+  // Filed out of note-ID order, each is still known as filed.
+  EXPECT_EQ(folder.FolderAddDocument(second), LNERR_EXISTS);
+  EXPECT_EQ(folder.FolderAddDocument(first), LNERR_EXISTS);
   EXPECT_EQ(folder.GetEntryCount(), 2u) << "an open folder shows what was filed";
   EXPECT_EQ(folder.Save(0), LNNOERROR);
   folder.Close();

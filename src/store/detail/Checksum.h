@@ -1,7 +1,6 @@
 #pragma once
-// The checksum of every stored part: a 64-bit hash that reads eight bytes at
-// a time (the XXH64 construction), fast enough to verify multi-megabyte
-// bodies on every copy.
+// The checksum of every stored part: XXH64 (libxxhash), fast enough to verify
+// multi-megabyte bodies on every copy.
 
 #include <cstddef>
 #include <cstdint>

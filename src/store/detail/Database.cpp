@@ -6,8 +6,12 @@
 namespace store_detail {
 namespace {
 
-// Large pages keep the overflow chains of multi-megabyte bodies short.
-constexpr int kPageSize = 16384;
+// Large pages keep the overflow chains of multi-megabyte bodies short. A
+// split's outputs, written once in bulk, take the largest page SQLite allows:
+// a quarter of the writes and pages of the smaller one, and no larger files.
+// Stores made by StoreWriter (template, demo and imported mailboxes) keep the
+// smaller pages their size planning counts with.
+int PageSizeFor(CommitPolicy policy) { return policy == CommitPolicy::Batched ? 65536 : 16384; }
 constexpr NOTEID kFirstNoteId = 4;
 constexpr int kBusyTimeoutMs = 5000;
 const std::string kStampVersionSql = "PRAGMA user_version=" + std::to_string(kFormatVersion);
@@ -37,6 +41,7 @@ constexpr const char* kStatementSql[] = {
     "SELECT key, checksum, length(data) FROM item WHERE key BETWEEN ?1 AND ?2 ORDER BY key",
     "SELECT checksum, data FROM item WHERE key = ?1",
     "INSERT INTO item(key, checksum, data) VALUES(?1, ?2, ?3)",
+    "INSERT INTO item(key, checksum, data) VALUES(?1, ?2, zeroblob(?3))",
     "DELETE FROM item WHERE key BETWEEN ?1 AND ?2",
     "SELECT note, position FROM entry WHERE view = ?1 ORDER BY position",
     "INSERT INTO entry(view, position, note) VALUES(?1, ?2, ?3)",
@@ -87,7 +92,8 @@ LNSTATUS Database::Create(const std::string& path, CommitPolicy policy, std::sha
 
 LNSTATUS Database::InitializeNewFile() {
   LNSTATUS status = Connect(SQLITE_OPEN_READWRITE);
-  if (status == LNNOERROR) status = Exec(("PRAGMA page_size=" + std::to_string(kPageSize)).c_str());
+  if (status == LNNOERROR)
+    status = Exec(("PRAGMA page_size=" + std::to_string(PageSizeFor(policy_))).c_str());
   if (status == LNNOERROR) status = Configure();
   if (status == LNNOERROR) {
     const std::string stamp =
@@ -115,6 +121,10 @@ LNSTATUS Database::Open() {
   if (status == LNNOERROR) status = LoadState();
   // A writer killed between the journal probe and the first read.
   if (status == LNERR_READ_ONLY && !IsWritable()) status = LNERR_HOT_JOURNAL;
+  // One read transaction for the whole session: each statement then neither
+  // begins nor ends one of its own, which cost a single-row read more than
+  // the read itself.
+  if (status == LNNOERROR && !IsWritable()) status = Exec("BEGIN");
   if (status != LNNOERROR) {
     Disconnect();
     return status;
@@ -142,8 +152,13 @@ LNSTATUS Database::Configure() {
   // reader opens), no syncs during the bulk because Close flushes the file.
   // Reading: one shared lock held for the whole session, so that the many
   // small reads of a split do not lock and unlock the file each time.
+  // Caches: a writer's 32 MiB still hold a large body's zero-filled pages when
+  // its bytes arrive (16 MiB spilled them and read them back); a reader's
+  // 8 MiB, since bodies are read past it and 32 MiB saved few reads. A full
+  // writer cache spills dirty pages to the file, and new pages need no
+  // journal, so a spill writes nothing a commit would not.
   return Exec(IsWritable() ? "PRAGMA journal_mode=DELETE;PRAGMA synchronous=OFF;PRAGMA cache_size=-32768"
-                           : "PRAGMA locking_mode=EXCLUSIVE;PRAGMA cache_size=-16384");
+                           : "PRAGMA locking_mode=EXCLUSIVE;PRAGMA cache_size=-8192");
 }
 
 LNSTATUS Database::LoadState() {
@@ -184,6 +199,7 @@ void Database::Disconnect() {
   if (handle_ != 0) HandleRegistry::Instance().Unregister(handle_);
   handle_ = 0;
   CloseBodyReader();
+  CloseBodyWriter();
   for (Statement& statement : statements_) statement.Finalize();
   sqlite3_close(conn_);  // rolls back whatever was not committed
   conn_ = nullptr;
@@ -192,6 +208,8 @@ void Database::Disconnect() {
   pendingBytes_ = 0;
   views_.reset();
   filings_.clear();
+  lastAdded_ = {};
+  lastRead_.id = 0;
 }
 
 LNSTATUS Database::EnsureTransaction() {
@@ -219,7 +237,10 @@ LNSTATUS Database::NoteWritten(std::uint32_t size) {
 }
 
 LNSTATUS Database::Commit() {
-  CloseBodyReader();  // an open blob handle would keep the commit waiting
+  // An open blob handle is a statement in progress, which COMMIT refuses.
+  CloseBodyReader();
+  CloseBodyWriter();
+  lastAdded_ = {};  // a commit that fails may roll the transaction back
   {
     Statement::Use update(Stmt(kUpdateNextNoteId));
     update.Bind(1, nextNoteId_);
@@ -233,11 +254,7 @@ LNSTATUS Database::Commit() {
   return LNNOERROR;
 }
 
-LNSTATUS Database::ReadBodyInto(std::int64_t key, std::size_t size, const unsigned char** data) {
-  if (size > bodyCapacity_) {
-    bodyBuffer_ = std::make_unique_for_overwrite<unsigned char[]>(size);
-    bodyCapacity_ = size;
-  }
+LNSTATUS Database::OpenBodyReader(std::int64_t key, std::size_t size) {
   const int rc = bodyReader_ == nullptr
                      ? sqlite3_blob_open(conn_, "main", "item", "data", key, 0, &bodyReader_)
                      : sqlite3_blob_reopen(bodyReader_, key);
@@ -245,23 +262,26 @@ LNSTATUS Database::ReadBodyInto(std::int64_t key, std::size_t size, const unsign
     CloseBodyReader();
     return (rc & 0xFF) == SQLITE_CORRUPT ? LNERR_NOTE_DAMAGED : LNERR_IO;
   }
-  if (sqlite3_blob_bytes(bodyReader_) != static_cast<int>(size)) return LNERR_NOTE_DAMAGED;
-  if (size > 0 && sqlite3_blob_read(bodyReader_, bodyBuffer_.get(), static_cast<int>(size), 0) != SQLITE_OK)
+  return sqlite3_blob_bytes(bodyReader_) == static_cast<int>(size) ? LNNOERROR : LNERR_NOTE_DAMAGED;
+}
+
+LNSTATUS Database::ReadBodyChunk(std::size_t offset, std::size_t size, const unsigned char** data) {
+  if (!bodyBuffer_) bodyBuffer_ = std::make_unique_for_overwrite<unsigned char[]>(kBodyChunk);
+  if (size > 0 && sqlite3_blob_read(bodyReader_, bodyBuffer_.get(), static_cast<int>(size),
+                                    static_cast<int>(offset)) != SQLITE_OK)
     return LNERR_IO;
   *data = bodyBuffer_.get();
   return LNNOERROR;
 }
 
-void Database::TrimBodyBuffer() {
-  constexpr std::size_t kKeptCapacity = 16u << 20;
-  if (bodyCapacity_ <= kKeptCapacity) return;
-  bodyBuffer_.reset();
-  bodyCapacity_ = 0;
-}
-
 void Database::CloseBodyReader() {
   sqlite3_blob_close(bodyReader_);
   bodyReader_ = nullptr;
+}
+
+void Database::CloseBodyWriter() {
+  sqlite3_blob_close(bodyWriter_);
+  bodyWriter_ = nullptr;
 }
 
 }  // namespace store_detail

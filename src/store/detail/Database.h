@@ -13,13 +13,13 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "store/LNDatetime.h"
@@ -88,6 +88,11 @@ class Database : public std::enable_shared_from_this<Database> {
   LNSTATUS AppendEntry(const ViewRecord& view, NOTEID noteId);
 
  private:
+  // Bodies up to this size are copied in one piece; larger ones are streamed
+  // through a buffer of this size, so that the memory a copy needs does not
+  // grow with the largest attachment of a mailbox.
+  static constexpr std::size_t kBodyChunk = std::size_t{1} << 20;
+
   enum Sql {
     kSelectNextNoteId,
     kUpdateNextNoteId,
@@ -101,17 +106,30 @@ class Database : public std::enable_shared_from_this<Database> {
     kSelectBodies,
     kSelectBody,
     kInsertBody,
+    kInsertEmptyBody,
     kDeleteBodies,
     kSelectEntries,
     kInsertEntry,
     kSqlCount
   };
 
-  // The entries of a folder being filed into, kept while the database is open
-  // so that a repeated document is refused without a query.
+  // The documents of a folder being filed into, kept while the database is
+  // open so that a repeated document is refused without a query. A sorted
+  // vector: four bytes a document, and copies arrive in rising note-ID order,
+  // so adding one is an append.
   struct Filing {
-    std::unordered_set<NOTEID> notes;
+    std::vector<NOTEID> notes;
     std::int64_t nextPosition = 0;
+
+    bool Holds(NOTEID id) const { return std::binary_search(notes.begin(), notes.end(), id); }
+    void Add(NOTEID id) {
+      if (notes.empty() || id > notes.back()) {
+        notes.push_back(id);
+        return;
+      }
+      const auto at = std::lower_bound(notes.begin(), notes.end(), id);
+      if (*at != id) notes.insert(at, id);
+    }
   };
 
   Statement& Stmt(Sql sql) { return statements_[sql]; }
@@ -126,17 +144,32 @@ class Database : public std::enable_shared_from_this<Database> {
   LNSTATUS NoteWritten(std::uint32_t size);
   LNSTATUS Commit();
 
+  // One stored body as the copy lists it, before its bytes are read.
+  struct BodyRow {
+    std::int64_t key = 0;
+    std::uint16_t seq = 0;
+    std::uint64_t checksum = 0;
+    std::size_t size = 0;
+  };
+
   LNSTATUS DecodeNoteRow(Statement::Use& row, int firstColumn, NOTEID id, NoteData* note);
+  // The copy once the source's header row is read and checked.
+  LNSTATUS CopyCheckedNote(Database& source, NOTEID id, const NoteHeader& header, std::uint64_t checksum,
+                           const void* summary, std::size_t summarySize, NOTEID* newId, WORD* noteClass);
   LNSTATUS CopyBodies(Database& source, NOTEID from, NOTEID to, std::uint32_t expected);
+  LNSTATUS CopyBody(Database& source, const BodyRow& body, std::int64_t targetKey);
+  LNSTATUS StreamBody(Database& source, const BodyRow& body, std::int64_t targetKey);
   LNSTATUS InsertNoteRow(NOTEID id, const NoteHeader& header, const void* summary, std::size_t summarySize,
                          std::uint64_t checksum, bool copySummary);
   void DiscardBodies(NOTEID id);
-  // Reads a body into this database's reusable buffer through one incremental
-  // blob handle, so that copying a body allocates nothing per row; `*data`
-  // stays valid until the next call.
-  LNSTATUS ReadBodyInto(std::int64_t key, std::size_t size, const unsigned char** data);
-  void TrimBodyBuffer();
+  // Points this database's one incremental blob reader at a body and checks
+  // its length, so that copying a body prepares and allocates nothing per row.
+  LNSTATUS OpenBodyReader(std::int64_t key, std::size_t size);
+  // Reads up to kBodyChunk bytes of that body into the reusable buffer;
+  // `*data` stays valid until the next call.
+  LNSTATUS ReadBodyChunk(std::size_t offset, std::size_t size, const unsigned char** data);
   void CloseBodyReader();
+  void CloseBodyWriter();
   Filing* FilingOf(NOTEID viewId, LNSTATUS* status);
   void NoteAdded(NOTEID id, WORD noteClass);
 
@@ -153,9 +186,24 @@ class Database : public std::enable_shared_from_this<Database> {
   std::uint64_t pendingBytes_ = 0;
 
   sqlite3_blob* bodyReader_ = nullptr;
-  std::unique_ptr<unsigned char[]> bodyBuffer_;
-  std::size_t bodyCapacity_ = 0;
+  sqlite3_blob* bodyWriter_ = nullptr;
+  std::unique_ptr<unsigned char[]> bodyBuffer_;  // kBodyChunk bytes once a body was read
+  // The note written last in the open transaction, so that filing a copy
+  // right after it needs no look-up of its class.
+  struct AddedNote {
+    NOTEID id = 0;
+    WORD noteClass = 0;
+  } lastAdded_;
   NoteHeader copyHeader_;  // reused by every copy, to spare an allocation per note
+  // The checked header row of the note read last from a database open for
+  // reading, which cannot change under it: copying the document just opened
+  // then reads its row once, not twice.
+  struct NoteRow {
+    NOTEID id = 0;
+    NoteHeader header;
+    std::uint64_t checksum = 0;
+    std::string summary;
+  } lastRead_;
   std::optional<std::vector<ViewRecord>> views_;
   std::map<NOTEID, Filing> filings_;
 };

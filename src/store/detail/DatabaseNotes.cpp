@@ -1,10 +1,12 @@
 // Database: reading, writing and copying notes.
 
+#include <algorithm>
 #include <cctype>
 #include <ctime>
 #include <random>
 
 #include "store/LNNote.h"
+#include "store/detail/ChecksumStream.h"
 #include "store/detail/Database.h"
 #include "store/detail/NoteCodec.h"
 
@@ -98,7 +100,14 @@ LNSTATUS Database::ReadNote(NOTEID id, NoteData* note) {
   const int rc = row.Step();
   if (rc == SQLITE_DONE) return LNERR_NOT_FOUND;
   if (rc != SQLITE_ROW) return ReadFailure(rc);
-  return DecodeNoteRow(row, 0, id, note);
+  const LNSTATUS status = DecodeNoteRow(row, 0, id, note);
+  if (status == LNNOERROR && !IsWritable()) {
+    lastRead_.id = id;
+    lastRead_.header = note->header;
+    lastRead_.checksum = static_cast<std::uint64_t>(row.Int(5));
+    lastRead_.summary.assign(static_cast<const char*>(row.Blob(6)), row.Bytes(6));
+  }
+  return status;
 }
 
 LNSTATUS Database::ReadBody(NOTEID id, std::uint16_t seq, std::string* data) {
@@ -117,6 +126,10 @@ LNSTATUS Database::ReadBody(NOTEID id, std::uint16_t seq, std::string* data) {
 
 LNSTATUS Database::NoteClass(NOTEID id, WORD* noteClass) {
   if (!IsOpen()) return LNERR_NOT_OPEN;
+  if (id != 0 && id == lastAdded_.id) {
+    *noteClass = lastAdded_.noteClass;  // a copy filed at once into its folder: no query
+    return LNNOERROR;
+  }
   Statement::Use row(Stmt(kSelectNoteClass));
   row.Bind(1, id);
   const int rc = row.Step();
@@ -194,6 +207,7 @@ LNSTATUS Database::InsertNoteRow(NOTEID id, const NoteHeader& header, const void
 
 void Database::NoteAdded(NOTEID id, WORD noteClass) {
   nextNoteId_ = id + 4;
+  lastAdded_ = {id, noteClass};
   if (noteClass == NOTE_CLASS_VIEW) views_.reset();
 }
 
@@ -201,6 +215,11 @@ LNSTATUS Database::CopyNoteFrom(Database& source, NOTEID id, NOTEID* newId, WORD
   if (!source.IsOpen()) return LNERR_NOT_OPEN;
   LNSTATUS status = EnsureTransaction();
   if (status != LNNOERROR) return status;
+  const NoteRow& opened = source.lastRead_;
+  if (id != 0 && opened.id == id) {
+    return CopyCheckedNote(source, id, opened.header, opened.checksum, opened.summary.data(),
+                           opened.summary.size(), newId, noteClass);
+  }
   Statement::Use row(source.Stmt(kSelectNote));
   row.Bind(1, id);
   const int rc = row.Step();
@@ -216,9 +235,14 @@ LNSTATUS Database::CopyNoteFrom(Database& source, NOTEID id, NOTEID* newId, WORD
   const void* summary = row.Blob(6);
   const std::size_t summarySize = row.Bytes(6);
   if (NoteCodec::HeaderChecksum(header, summary, summarySize) != checksum) return LNERR_NOTE_DAMAGED;
+  return CopyCheckedNote(source, id, header, checksum, summary, summarySize, newId, noteClass);
+}
 
+LNSTATUS Database::CopyCheckedNote(Database& source, NOTEID id, const NoteHeader& header,
+                                   std::uint64_t checksum, const void* summary, std::size_t summarySize,
+                                   NOTEID* newId, WORD* noteClass) {
   const NOTEID target = nextNoteId_;
-  status = CopyBodies(source, id, target, header.bodyCount);
+  LNSTATUS status = CopyBodies(source, id, target, header.bodyCount);
   if (status != LNNOERROR) return status;
   // Within one connection our own inserts may move the page the summary
   // points into, so it is copied there; between two it is passed as it lies.
@@ -240,32 +264,72 @@ LNSTATUS Database::CopyBodies(Database& source, NOTEID from, NOTEID to, std::uin
   std::uint32_t copied = 0;
   int rc;
   while (status == LNNOERROR && (rc = rows.Step()) == SQLITE_ROW) {
-    const std::int64_t key = rows.Int(0);
-    const auto seq = static_cast<std::uint16_t>(key & kLastSeq);
-    const std::int64_t checksum = rows.Int(1);
-    const auto size = static_cast<std::size_t>(rows.Int(2));
-    const unsigned char* data = nullptr;
-    status = source.ReadBodyInto(key, size, &data);
-    if (status != LNNOERROR) break;
-    if (NoteCodec::BodyChecksum(seq, data, size) != static_cast<std::uint64_t>(checksum)) {
-      status = LNERR_NOTE_DAMAGED;
-      break;
-    }
-    Statement::Use insert(Stmt(kInsertBody));
-    insert.Bind(1, BodyKey(to, seq));
-    insert.Bind(2, checksum);
-    insert.BindBlob(3, data, size);
-    if (insert.Step() != SQLITE_DONE) status = LNERR_IO;
-    ++copied;
+    BodyRow body;
+    body.key = rows.Int(0);
+    body.seq = static_cast<std::uint16_t>(body.key & kLastSeq);
+    body.checksum = static_cast<std::uint64_t>(rows.Int(1));
+    body.size = static_cast<std::size_t>(rows.Int(2));
+    ++copied;  // counted before it is written: a body that fails half-way is undone too
+    status = CopyBody(source, body, BodyKey(to, body.seq));
   }
-  source.TrimBodyBuffer();
   if (status == LNNOERROR && rc != SQLITE_DONE) status = ReadFailure(rc);
   if (status == LNNOERROR && copied != expected) status = LNERR_NOTE_DAMAGED;
   if (status != LNNOERROR && copied > 0) DiscardBodies(to);
   return status;
 }
 
+LNSTATUS Database::CopyBody(Database& source, const BodyRow& body, std::int64_t targetKey) {
+  LNSTATUS status = source.OpenBodyReader(body.key, body.size);
+  if (status != LNNOERROR) return status;
+  if (body.size > kBodyChunk) return StreamBody(source, body, targetKey);
+  const unsigned char* data = nullptr;
+  status = source.ReadBodyChunk(0, body.size, &data);
+  if (status != LNNOERROR) return status;
+  if (NoteCodec::BodyChecksum(body.seq, data, body.size) != body.checksum) return LNERR_NOTE_DAMAGED;
+  Statement::Use insert(Stmt(kInsertBody));
+  insert.Bind(1, targetKey);
+  insert.Bind(2, static_cast<std::int64_t>(body.checksum));
+  insert.BindBlob(3, data, body.size);
+  return insert.Step() == SQLITE_DONE ? LNNOERROR : LNERR_IO;
+}
+
+// A large body gets its row first, zero-filled at its final length, and its
+// bytes then chunk by chunk through an incremental blob writer: neither side
+// ever holds the whole body. The checksum is verified once all chunks passed;
+// the caller removes the row when it does not match.
+LNSTATUS Database::StreamBody(Database& source, const BodyRow& body, std::int64_t targetKey) {
+  {
+    Statement::Use insert(Stmt(kInsertEmptyBody));
+    insert.Bind(1, targetKey);
+    insert.Bind(2, static_cast<std::int64_t>(body.checksum));
+    insert.Bind(3, static_cast<std::int64_t>(body.size));
+    if (insert.Step() != SQLITE_DONE) return LNERR_IO;
+  }
+  const int rc = bodyWriter_ == nullptr
+                     ? sqlite3_blob_open(conn_, "main", "item", "data", targetKey, 1, &bodyWriter_)
+                     : sqlite3_blob_reopen(bodyWriter_, targetKey);
+  if (rc != SQLITE_OK) {
+    CloseBodyWriter();
+    return LNERR_IO;
+  }
+  ChecksumStream checksum(body.seq);
+  for (std::size_t offset = 0; offset < body.size; offset += kBodyChunk) {
+    const std::size_t size = std::min(kBodyChunk, body.size - offset);
+    const unsigned char* data = nullptr;
+    const LNSTATUS status = source.ReadBodyChunk(offset, size, &data);
+    if (status != LNNOERROR) return status;
+    checksum.Add(data, size);
+    if (sqlite3_blob_write(bodyWriter_, data, static_cast<int>(size), static_cast<int>(offset)) !=
+        SQLITE_OK) {
+      CloseBodyWriter();
+      return LNERR_IO;
+    }
+  }
+  return checksum.Value() == body.checksum ? LNNOERROR : LNERR_NOTE_DAMAGED;
+}
+
 void Database::DiscardBodies(NOTEID id) {
+  CloseBodyWriter();  // it may point at a row that goes now
   Statement::Use remove(Stmt(kDeleteBodies));
   remove.Bind(1, BodyKey(id, 0));
   remove.Bind(2, BodyKey(id, kLastSeq));

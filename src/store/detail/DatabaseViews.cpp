@@ -1,5 +1,7 @@
 // Database: views, folders and their entries.
 
+#include <algorithm>
+
 #include "store/LNNote.h"
 #include "store/detail/Database.h"
 
@@ -71,9 +73,11 @@ Database::Filing* Database::FilingOf(NOTEID viewId, LNSTATUS* status) {
   rows.Bind(1, viewId);
   int rc;
   while ((rc = rows.Step()) == SQLITE_ROW) {
-    filing.notes.insert(static_cast<NOTEID>(rows.Int(0)));
+    filing.notes.push_back(static_cast<NOTEID>(rows.Int(0)));
     filing.nextPosition = rows.Int(1) + 1;
   }
+  std::sort(filing.notes.begin(), filing.notes.end());
+  filing.notes.erase(std::unique(filing.notes.begin(), filing.notes.end()), filing.notes.end());
   if (rc != SQLITE_DONE) {
     *status = LNERR_IO;
     return nullptr;
@@ -92,14 +96,14 @@ LNSTATUS Database::AppendEntry(const ViewRecord& view, NOTEID noteId) {
   }
   Filing* filing = FilingOf(view.noteId, &status);
   if (filing == nullptr) return status;
-  if (view.design.isFolder && noteId != 0 && filing->notes.count(noteId) != 0) return LNERR_EXISTS;
+  if (view.design.isFolder && noteId != 0 && filing->Holds(noteId)) return LNERR_EXISTS;
   Statement::Use insert(Stmt(kInsertEntry));
   insert.Bind(1, view.noteId);
   insert.Bind(2, filing->nextPosition);
   insert.Bind(3, noteId);
   if (insert.Step() != SQLITE_DONE) return LNERR_IO;
   ++filing->nextPosition;
-  filing->notes.insert(noteId);
+  filing->Add(noteId);
   return LNNOERROR;
 }
 
