@@ -1,0 +1,76 @@
+#pragma once
+// Imports mail into a new mail database being written: each message becomes
+// a "Memo" document holding its fields, its text body, its attachments and
+// the message itself byte for byte. One message is held at a time.
+//
+// Folders are made as the sources name them; the inbox goes into ($Inbox),
+// sent folders are also listed in ($Sent), every document in ($All).
+// Identical messages (same bytes) met in several folders become one document
+// filed in each; messages that merely share a Message-ID stay apart.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "mail/ImportReport.h"
+#include "mail/MailSource.h"
+#include "store/StoreWriter.h"
+
+namespace mail {
+
+class MailImporter {
+ public:
+  // `designViews`: the views and folders of the mail design already written
+  // into `writer`, by name (($All), ($Inbox) and ($Sent) are used).
+  MailImporter(store::StoreWriter& writer, std::map<std::string, NOTEID> designViews);
+
+  // Imports every folder of `source`. A message that cannot be read is
+  // listed in the report and the import goes on; so is a file that fails
+  // midway. Store failures throw LNStatusError.
+  void Import(const MailSource& source);
+  // Called after every message, for progress.
+  void OnMessage(std::function<void(const ImportReport&)> callback) { onMessage_ = std::move(callback); }
+
+  const ImportReport& Report() const { return report_; }
+
+ private:
+  struct Key {
+    std::uint64_t length, first, second;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& key) const { return key.first; }
+  };
+  struct Stored {
+    NOTEID noteId;
+    std::vector<NOTEID> folders;
+  };
+  // Where a message came from, for its date and for the report.
+  struct Origin {
+    std::string position;
+    std::string separator;
+    std::string file;
+  };
+
+  void ImportMbox(const SourceFolder& folder, const std::vector<NOTEID>& places);
+  void ImportFiles(const SourceFolder& folder, const std::vector<NOTEID>& places);
+  void ImportMessage(std::string bytes, const Origin& origin, const std::vector<NOTEID>& places,
+                     const std::string& cutOffReason);
+  std::vector<NOTEID> PlacesOf(const std::string& folderName);
+  NOTEID FolderId(const std::string& name);
+  LNDatetime PostedDate(const std::optional<std::int64_t>& date, const Origin& origin);
+  void File(Stored& stored, const std::vector<NOTEID>& places);
+
+  store::StoreWriter& writer_;
+  std::map<std::string, NOTEID> views_;
+  std::map<std::string, NOTEID> folders_;  // made by this import, by source name
+  std::unordered_map<Key, Stored, KeyHash> stored_;
+  ImportReport report_;
+  std::function<void(const ImportReport&)> onMessage_;
+};
+
+}  // namespace mail
