@@ -95,13 +95,35 @@ void CollectAttachments(GMimeObject* object, GMimeObject* body, int depth, Parse
   }
 }
 
+bool IsInlineText(GMimeObject* object, const char* subtype) {
+  return GMIME_IS_TEXT_PART(object) && !g_mime_part_is_attachment(GMIME_PART(object)) &&
+         g_mime_content_type_is_type(g_mime_object_get_content_type(object), "text", subtype);
+}
+
+// The first inline text part of `subtype`, depth first; forwarded messages
+// are attachments and not searched.
+GMimeObject* FindText(GMimeObject* object, const char* subtype, int depth) {
+  if (object == nullptr || depth > kMaxDepth) return nullptr;
+  if (IsInlineText(object, subtype)) return object;
+  if (!GMIME_IS_MULTIPART(object)) return nullptr;
+  GMimeMultipart* multipart = GMIME_MULTIPART(object);
+  const int count = g_mime_multipart_get_count(multipart);
+  for (int i = 0; i < count; ++i) {
+    if (GMimeObject* found = FindText(g_mime_multipart_get_part(multipart, i), subtype, depth + 1))
+      return found;
+  }
+  return nullptr;
+}
+
 void ReadBody(GMimeMessage* message, ParsedMessage& parsed) {
-  GMimeObject* body = g_mime_message_get_body(message);
+  GMimeObject* top = g_mime_message_get_mime_part(message);
+  GMimeObject* body = FindText(top, "plain", 0);
+  if (body == nullptr) body = FindText(top, "*", 0);
   if (body != nullptr && GMIME_IS_TEXT_PART(body)) {
     const GCharPtr text(g_mime_text_part_get_text(GMIME_TEXT_PART(body)));
     parsed.textBody = ValidText(text.get());
   }
-  CollectAttachments(g_mime_message_get_mime_part(message), body, 0, parsed);
+  CollectAttachments(top, body, 0, parsed);
 }
 
 const char* FaultText(GMimeParserWarning warning) {
@@ -112,7 +134,7 @@ const char* FaultText(GMimeParserWarning warning) {
     case GMIME_CRIT_PART_WITHOUT_HEADERS_OR_CONTENT:
       return "broken MIME structure";
     case GMIME_WARN_TRUNCATED_MESSAGE:
-      return "the message is cut off";
+      return "the message is cut off, or a MIME boundary never comes";
     case GMIME_WARN_MALFORMED_MESSAGE:
     case GMIME_CRIT_INVALID_HEADER_NAME:
       return "malformed message";
