@@ -11,7 +11,7 @@
 namespace mail {
 namespace {
 
-constexpr std::size_t kChunk = 1 << 20;
+constexpr std::size_t kChunk = 64 * 1024;
 
 }  // namespace
 
