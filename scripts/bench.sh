@@ -11,3 +11,8 @@ mkdir -p "$data"
 [ -f "$data/small.nsf" ] || "$bin/tessaro-store" demo "$data/small.nsf" --mails 20000 --seed 11
 export XDG_DATA_HOME="$PWD/$data/xdg"
 "$bin/tessaro-bench" "$bin" "$data/big.nsf" "$data/small.nsf" "$data/work"
+
+# --- mail: import and export of a generated mbox of about 1 GB (tessaro-mail-bench) ---
+# Generated once into build/bench-data/mail and reused; prints min and median of
+# each timing, the ratios to a plain copy of the same file, and peak memory.
+"$bin/tessaro-mail-bench" "$bin" "$data/mail" "${TESSARO_MAIL_BENCH_MB:-1000}" 3

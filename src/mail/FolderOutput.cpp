@@ -138,7 +138,8 @@ void FolderOutput::WriteFile(const std::string& path, std::string_view message) 
 
 void FolderOutput::Close() {
   if (mbox_ == nullptr) return;
-  const bool ok = std::fflush(mbox_) == 0 && !std::ferror(mbox_);
+  // An exported mailbox is on the disk once export says it is done.
+  const bool ok = std::fflush(mbox_) == 0 && !std::ferror(mbox_) && ::fsync(::fileno(mbox_)) == 0;
   const bool closed = std::fclose(mbox_) == 0;
   mbox_ = nullptr;
   if (!ok || !closed) throw MailError("cannot write " + path_ + ": " + std::strerror(errno));

@@ -170,7 +170,13 @@ void EnsureGMime() {
 ParsedMessage MessageParser::Parse(std::string_view raw) {
   EnsureGMime();
   ParsedMessage parsed;
-  const GObjectPtr<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(raw.data(), raw.size()));
+  // The stream reads `raw` in place: the array is borrowed, never freed by the stream.
+  GByteArray* array =
+      g_byte_array_new_take(reinterpret_cast<guint8*>(const_cast<char*>(raw.data())), raw.size());
+  const GObjectPtr<GMimeStream> stream(g_mime_stream_mem_new_with_byte_array(array));
+  g_mime_stream_mem_set_owner(GMIME_STREAM_MEM(stream.get()), FALSE);
+  const auto release = [array](void*) { g_byte_array_free(array, FALSE); };
+  const std::unique_ptr<void, decltype(release)> releaseArray(array, release);
   const GObjectPtr<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
   const std::unique_ptr<GMimeParserOptions, ParserOptionsFree> options(g_mime_parser_options_new());
   g_mime_parser_options_set_warning_callback(options.get(), NoteFault, &parsed.fault);

@@ -1,5 +1,6 @@
 #include "MailCommands.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -63,6 +64,14 @@ class Progress {
   std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
 };
 
+// Messages come and go in buffers of up to many megabytes. Kept on the heap
+// for the next message, rather than mapped and unmapped each time, they cost
+// no page faults (which took a fifth of an import's time).
+void KeepLargeBuffers() {
+  mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
+}
+
 }  // namespace
 
 int MailCommands::Import(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -78,6 +87,7 @@ int MailCommands::Import(const std::vector<std::string>& args, std::ostream& out
   } catch (const mail::MailError& error) {
     throw ToolError::Failure(error.what());
   }
+  KeepLargeBuffers();
   NewStore output(path);
   mail::MailImporter importer(output.Writer(), MailDesign::Write(output.Writer()));
   Progress progress(err);
@@ -105,6 +115,7 @@ int MailCommands::Export(const std::vector<std::string>& args, std::ostream& out
   if (!directory) throw ToolError::Usage("export needs --to DIR; usage: " + kExportUsage);
   const mail::ExportFormat format = TargetFormat(line.Value("format"));
   const std::string& path = line.Positionals()[0];
+  KeepLargeBuffers();
   Progress progress(err);
   mail::ExportReport report;
   try {
