@@ -122,6 +122,7 @@ bool MboxReader::Next(MboxMessage* message) {
   message->offset = pendingOffset_;
   message->bytes = std::move(pendingFirstLine_);
   pendingFirstLine_.clear();
+  message->bytes.reserve(64 * 1024);  // most messages fit without growing
   message->cutOff = false;
 
   bool inHeader = !IsBlank(message->bytes);

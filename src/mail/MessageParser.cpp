@@ -17,10 +17,14 @@ constexpr int kMaxDepth = 64;
 
 // GMime hands out UTF-8 where it could convert; anything else (an unknown
 // charset, raw 8-bit bytes) is made valid so that the store holds text.
-std::string ValidText(const char* text) {
-  if (text == nullptr) return std::string();
-  const GCharPtr valid(g_utf8_make_valid(text, -1));
+std::string ValidText(std::string text) {
+  if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return text;
+  const GCharPtr valid(g_utf8_make_valid(text.data(), static_cast<gssize>(text.size())));
   return valid.get();
+}
+
+std::string ValidText(const char* text) {
+  return text == nullptr ? std::string() : ValidText(std::string(text));
 }
 
 std::string AddressText(InternetAddress* address) {
@@ -115,14 +119,29 @@ GMimeObject* FindText(GMimeObject* object, const char* subtype, int depth) {
   return nullptr;
 }
 
+// Text declared UTF-8 or ASCII (or nothing) that is valid UTF-8 needs no
+// conversion, only its transfer decoding; GMime would still run it through
+// iconv. Anything else is converted by GMime, with its fallback charsets.
+bool MayBeUtf8(GMimeObject* part) {
+  const char* charset = g_mime_object_get_content_type_parameter(part, "charset");
+  return charset == nullptr || g_ascii_strcasecmp(charset, "utf-8") == 0 ||
+         g_ascii_strcasecmp(charset, "us-ascii") == 0;
+}
+
+std::string BodyText(GMimeObject* body) {
+  if (MayBeUtf8(body)) {
+    std::string text = DecodedContent(GMIME_PART(body));
+    if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return text;
+  }
+  const GCharPtr text(g_mime_text_part_get_text(GMIME_TEXT_PART(body)));
+  return ValidText(text.get());
+}
+
 void ReadBody(GMimeMessage* message, ParsedMessage& parsed) {
   GMimeObject* top = g_mime_message_get_mime_part(message);
   GMimeObject* body = FindText(top, "plain", 0);
   if (body == nullptr) body = FindText(top, "*", 0);
-  if (body != nullptr && GMIME_IS_TEXT_PART(body)) {
-    const GCharPtr text(g_mime_text_part_get_text(GMIME_TEXT_PART(body)));
-    parsed.textBody = ValidText(text.get());
-  }
+  if (body != nullptr && GMIME_IS_TEXT_PART(body)) parsed.textBody = BodyText(body);
   CollectAttachments(top, body, 0, parsed);
 }
 
