@@ -18,6 +18,7 @@
 
 #include "mail/ImportReport.h"
 #include "mail/MailSource.h"
+#include "mail/MessagePipeline.h"
 #include "store/StoreWriter.h"
 
 namespace mail {
@@ -28,9 +29,10 @@ class MailImporter {
   // into `writer`, by name (($All), ($Inbox) and ($Sent) are used).
   MailImporter(store::StoreWriter& writer, std::map<std::string, NOTEID> designViews);
 
-  // Imports every folder of `source`. A message that cannot be read is
-  // listed in the report and the import goes on; so is a file that fails
-  // midway. Store failures throw LNStatusError.
+  // Imports every folder of `source`, each read and parsed on a thread of
+  // its own (MessagePipeline) while this one stores. A message that cannot
+  // be read is listed in the report and the import goes on; so is a file
+  // that fails midway. Store failures throw LNStatusError.
   void Import(const MailSource& source);
   // Called after every message, for progress.
   void OnMessage(std::function<void(const ImportReport&)> callback) { onMessage_ = std::move(callback); }
@@ -49,20 +51,10 @@ class MailImporter {
     NOTEID noteId;
     std::vector<NOTEID> folders;
   };
-  // Where a message came from, for its date and for the report.
-  struct Origin {
-    std::string position;
-    std::string separator;
-    std::string file;
-  };
-
-  void ImportMbox(const SourceFolder& folder, const std::vector<NOTEID>& places);
-  void ImportFiles(const SourceFolder& folder, const std::vector<NOTEID>& places);
-  void ImportMessage(std::string bytes, const Origin& origin, const std::vector<NOTEID>& places,
-                     const std::string& cutOffReason);
+  void Store(ReadMessage message, const std::vector<NOTEID>& places);
   std::vector<NOTEID> PlacesOf(const std::string& folderName);
   NOTEID FolderId(const std::string& name);
-  LNDatetime PostedDate(const std::optional<std::int64_t>& date, const Origin& origin);
+  LNDatetime PostedDate(const std::optional<std::int64_t>& date, const ReadMessage& origin);
   void File(Stored& stored, const std::vector<NOTEID>& places);
 
   store::StoreWriter& writer_;
