@@ -130,14 +130,15 @@ MailSource MailSource::Open(const std::string& path, MailFormat format) {
   MailSource source;
   const bool directory = fs::is_directory(status);
   const MailFormat found = directory ? DetectDirectory(path) : DetectFile(path);
-  if (found == MailFormat::Auto || (format != MailFormat::Auto && format != found)) {
-    const std::string wanted = format == MailFormat::Auto
-                                   ? "a mail source"
-                                   : std::string("mail in ") + FormatName(format) + " format";
-    throw MailError(path + " is not " + wanted +
+  if (found == MailFormat::Auto) {
+    throw MailError(path + " is not a mail source" +
                     (directory
                          ? ": it holds no mbox file, Maildir or .eml file"
                          : ": it is neither an mbox file (starting with a \"From \" line) nor a message"));
+  }
+  if (format != MailFormat::Auto && format != found) {
+    throw MailError(path + " holds " + FormatName(found) + " mail, not " + FormatName(format) +
+                    " (--format auto reads it)");
   }
   source.format_ = found;
   if (!directory && found == MailFormat::Mbox) {
