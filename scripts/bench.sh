@@ -30,3 +30,8 @@ fi
 rm -rf "$data/xdg"
 export XDG_DATA_HOME="$PWD/$data/xdg"
 "$bin/tessaro-bench" "$bin" "$data/big.nsf" "$data/folders.nsf" "$data/work" --repeats "$repeats" "${extra[@]}"
+
+# --- mail: import and export of a generated mbox of about 1 GB (tessaro-mail-bench) ---
+# Generated once into build/bench-data/mail and reused; prints min and median of
+# each timing, the ratios to a plain copy of the same file, and peak memory.
+"$bin/tessaro-mail-bench" "$bin" "$data/mail" "${TESSARO_MAIL_BENCH_MB:-1000}" 3

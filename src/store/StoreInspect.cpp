@@ -55,6 +55,19 @@ NoteInfo InspectNote(const LNDatabase& db, NOTEID noteId) {
   return info;
 }
 
+std::string ReadBodyItem(const LNDatabase& db, NOTEID noteId, const std::string& itemName) {
+  store_detail::Database& database = OpenDatabase(db);
+  store_detail::NoteData note;
+  LNSTATUS status = database.ReadNote(noteId, &note);
+  if (status != LNNOERROR) throw LNStatusError(status);
+  const store_detail::StoredItem* item = note.FindItem(itemName);
+  if (item == nullptr || !item->IsBody()) throw LNStatusError(LNERR_NOT_FOUND);
+  std::string bytes;
+  status = database.ReadBody(noteId, item->seq, &bytes);
+  if (status != LNNOERROR) throw LNStatusError(status);
+  return bytes;
+}
+
 LNSTATUS DamageNote(const std::string& path, NOTEID noteId, Damage damage) {
   auto db = std::make_shared<store_detail::Database>(path, store_detail::Access::Write,
                                                      store_detail::CommitPolicy::AtClose);

@@ -89,6 +89,10 @@ std::vector<NOTEID> ListNotes(const LNDatabase& db, WORD noteClassMask);
 // Everything stored for one note, damaged parts included. Throws
 // LNStatusError(LNERR_NOT_FOUND) for no such note.
 NoteInfo InspectNote(const LNDatabase& db, NOTEID noteId);
+// The bytes of one body item: a rich-text item's bytes or an attachment's
+// file content. Throws LNStatusError: LNERR_NOT_FOUND for no such note or no
+// such body item, LNERR_NOTE_DAMAGED when the note or the body is damaged.
+std::string ReadBodyItem(const LNDatabase& db, NOTEID noteId, const std::string& itemName);
 
 enum class Damage { Header, Body };
 // Damages note `noteId` of the store at `path` in place, as a disk fault

@@ -9,6 +9,7 @@
 #include "DemoMailbox.h"
 #include "DemoPlan.h"
 #include "JsonReport.h"
+#include "MailCommands.h"
 #include "MailDesign.h"
 #include "NewStore.h"
 #include "StatusText.h"
@@ -46,9 +47,31 @@ Commands:
       the journal FILE-journal beside it, after checking that the journal was
       written for FILE, and removes it. A journal that does not match is
       refused and nothing changes. Readers refuse a file with a journal beside it.
+}
+
+  import FILE SOURCE... [--format auto|mbox|maildir|eml] [--json]
+      Makes the new mail database FILE from mail: an mbox file (mboxo, mboxrd,
+      mboxcl, mboxcl2), a folder of mbox files (the subfolders of "Name" in
+      "Name.sbd/"), a Maildir with Maildir++ subfolders (".Archive.2019" is
+      Archive\2019), or a folder tree of .eml files. Each message becomes a
+      "Memo" document that keeps the message byte for byte; identical
+      messages in several folders become one document filed in each. Inbox
+      folders go into ($Inbox), sent folders are listed in ($Sent).
+      A document's date is the message's Date header in local time (TZ is
+      honoured); without a usable Date, the date of the mbox separator line
+      as written; without that, the modification time of the message's file.
+      A message that cannot be read at all is left out and listed with its
+      position; the import goes on.
+  export FILE --to DIR --format mbox|maildir|eml [--json]
+      Writes every folder of FILE into DIR (new or empty): an mbox file per
+      folder (subfolders in "Name.sbd/"), Maildir++ folders (the inbox is
+      the Maildir itself), or a directory of .eml files per folder; documents
+      in no folder go to "Unfiled". Imported messages come out byte for byte,
+      other documents as MIME messages built from their items.
 
 New stores never overwrite a file; inspection only reads.
-Exit status: 0 done, 1 failed, 2 bad usage.
+Exit status: 0 done, 1 failed (nothing is left behind), 2 bad usage,
+3 import or export finished but left messages out (each is listed).
 )";
 
 const std::string kProgram = "tessaro-store";
@@ -80,9 +103,9 @@ bool AsksForHelp(const std::vector<std::string>& args) {
 int StoreTool::Run(const std::vector<std::string>& args) {
   using Command = void (StoreTool::*)(const std::vector<std::string>&);
   static const std::map<std::string, Command> commands = {
-      {"template", &StoreTool::Template}, {"demo", &StoreTool::Demo}, {"info", &StoreTool::Info},
-      {"docs", &StoreTool::Docs},         {"show", &StoreTool::Show}, {"damage", &StoreTool::Damage},
-      {"recover", &StoreTool::Recover},
+      {"template", &StoreTool::Template}, {"demo", &StoreTool::Demo},     {"info", &StoreTool::Info},
+      {"docs", &StoreTool::Docs},         {"show", &StoreTool::Show},     {"damage", &StoreTool::Damage},
+      {"recover", &StoreTool::Recover},   {"import", &StoreTool::Import}, {"export", &StoreTool::Export},
   };
   if (args.empty()) {
     err_ << kUsage;
@@ -96,7 +119,7 @@ int StoreTool::Run(const std::vector<std::string>& args) {
   try {
     if (command == commands.end()) throw ToolError::Usage("unknown command \"" + args[0] + "\"");
     (this->*command->second)(std::vector<std::string>(args.begin() + 1, args.end()));
-    return 0;
+    return status_;
   } catch (const ToolError& error) {
     err_ << kProgram << ": " << error.what() << "\n";
     if (error.IsUsage()) err_ << "Try \"" << kProgram << " --help\".\n";
@@ -213,4 +236,12 @@ void StoreTool::Recover(const std::vector<std::string>& args) {
   out_ << path << ": rolled back the interrupted write in " << journal << ": " << recovery.pagesRestored
        << " pages restored, the file is back at its last commit (" << recovery.bytesAfter << " bytes, was "
        << recovery.bytesBefore << ")\n";
+}
+
+void StoreTool::Import(const std::vector<std::string>& args) {
+  status_ = MailCommands::Import(args, out_, err_);
+}
+
+void StoreTool::Export(const std::vector<std::string>& args) {
+  status_ = MailCommands::Export(args, out_, err_);
 }

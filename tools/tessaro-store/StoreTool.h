@@ -1,7 +1,7 @@
 #pragma once
 // The `tessaro-store` command: makes, inspects and damages stores. Results go
 // to `out`, messages to `err`; Run returns the exit status (0 done, 1 failed,
-// 2 bad usage).
+// 2 bad usage, 3 partial import or export).
 
 #include <ostream>
 #include <string>
@@ -22,7 +22,10 @@ class StoreTool {
   void Show(const std::vector<std::string>& args);
   void Damage(const std::vector<std::string>& args);
   void Recover(const std::vector<std::string>& args);
+  void Import(const std::vector<std::string>& args);
+  void Export(const std::vector<std::string>& args);
 
   std::ostream& out_;
   std::ostream& err_;
+  int status_ = 0;  // a command that finishes with less than all sets it
 };

@@ -1,0 +1,30 @@
+#pragma once
+// What an import did, message by message counted.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace mail {
+
+struct MessageProblem {
+  std::string position;  // file, and for mbox files the byte offset of the message
+  std::string reason;
+};
+
+struct ImportReport {
+  std::uint64_t messagesRead = 0;
+  std::uint64_t documentsMade = 0;
+  std::uint64_t duplicatesMerged = 0;  // messages filed into the document of an identical one
+  std::uint64_t foldersMade = 0;
+  std::uint64_t bytesRead = 0;
+  std::uint64_t datesFromSeparator = 0;  // no usable Date header: the mbox separator's date
+  std::uint64_t datesFromFileTime = 0;   // neither: the file's modification time
+  std::vector<MessageProblem> refused;   // not imported
+  std::vector<MessageProblem> damaged;   // imported with what could be read, kept whole
+  std::vector<std::string> passedOver;   // files in a source that are not mail
+
+  bool Complete() const { return refused.empty(); }
+};
+
+}  // namespace mail

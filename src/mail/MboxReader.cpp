@@ -1,0 +1,168 @@
+#include "mail/MboxReader.h"
+
+#include <charconv>
+#include <fstream>
+
+#include "mail/MailTime.h"
+
+namespace mail {
+namespace {
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool IsBlank(std::string_view line) { return line == "\n" || line == "\r\n"; }
+
+std::string_view WithoutEnding(std::string_view line) {
+  if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
+}
+
+// ">From " with one or more ">" loses one of them.
+std::string_view Unquoted(std::string_view line) {
+  const std::size_t marks = line.find_first_not_of('>');
+  if (marks == 0 || marks == std::string_view::npos) return line;
+  return StartsWith(line.substr(marks), "From ") ? line.substr(1) : line;
+}
+
+std::optional<std::uint64_t> ContentLength(std::string_view line) {
+  constexpr std::string_view kName = "content-length:";
+  if (line.size() <= kName.size()) return std::nullopt;
+  for (std::size_t i = 0; i < kName.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(line[i])) != kName[i]) return std::nullopt;
+  std::string_view value = WithoutEnding(line.substr(kName.size()));
+  while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+  while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+  std::uint64_t length = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), length);
+  if (error != std::errc() || end != value.data() + value.size()) return std::nullopt;
+  return length;
+}
+
+// The empty line that ends every message in the file is not the message's.
+void DropFileBlankLine(std::string* bytes) {
+  if (bytes->size() >= 2 && bytes->compare(bytes->size() - 2, 2, "\r\n") == 0 &&
+      (bytes->size() == 2 || (*bytes)[bytes->size() - 3] == '\n')) {
+    bytes->resize(bytes->size() - 2);
+  } else if (!bytes->empty() && bytes->back() == '\n' &&
+             (bytes->size() == 1 || (*bytes)[bytes->size() - 2] == '\n')) {
+    bytes->pop_back();
+  }
+}
+
+}  // namespace
+
+bool MboxReader::IsSeparatorLine(std::string_view line) {
+  return StartsWith(line, "From ") && SeparatorDate(WithoutEnding(line)).has_value();
+}
+
+bool MboxReader::LooksLikeMbox(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  char start[5] = {};
+  return file.read(start, sizeof start) && std::string_view(start, sizeof start) == "From ";
+}
+
+void MboxReader::TakeSeparator(std::string_view line, std::uint64_t offset) {
+  pendingSeparator_ = std::string(WithoutEnding(line));
+  pendingOffset_ = offset;
+}
+
+void MboxReader::Start() {
+  started_ = true;
+  std::string_view first;
+  if (!lines_.Next(&first)) {
+    atEnd_ = true;
+    return;
+  }
+  // The first line separates whatever it carries; content before any
+  // separator is kept as a message of its own.
+  if (StartsWith(first, "From ")) {
+    TakeSeparator(first, 0);
+  } else {
+    pendingFirstLine_ = std::string(first);
+  }
+}
+
+MboxReader::Framing MboxReader::ReadFramedBody(std::uint64_t length, std::string* bytes) {
+  const std::uint64_t start = lines_.Offset();
+  std::string body;
+  Framing framing = Framing::Failed;
+  if (lines_.Read(length, &body) == length) {
+    std::string_view line;
+    std::uint64_t lineOffset = lines_.Offset();
+    if (!lines_.Next(&line)) {
+      framing = Framing::Ended;
+    } else if (IsBlank(line)) {
+      lineOffset = lines_.Offset();
+      if (!lines_.Next(&line)) {
+        framing = Framing::Ended;
+      } else if (StartsWith(line, "From ")) {
+        TakeSeparator(line, lineOffset);
+        framing = Framing::AtSeparator;
+      }
+    } else if (StartsWith(line, "From ")) {
+      TakeSeparator(line, lineOffset);
+      framing = Framing::AtSeparator;
+    }
+  }
+  if (framing == Framing::Failed) {
+    lines_.Seek(start);
+  } else {
+    bytes->append(body);
+  }
+  return framing;
+}
+
+bool MboxReader::Next(MboxMessage* message) {
+  if (!started_) Start();
+  if (atEnd_ && pendingFirstLine_.empty()) return false;
+  message->separator = pendingSeparator_;
+  message->offset = pendingOffset_;
+  message->bytes = std::move(pendingFirstLine_);
+  pendingFirstLine_.clear();
+  message->bytes.reserve(64 * 1024);  // most messages fit without growing
+  message->cutOff = false;
+
+  bool inHeader = !IsBlank(message->bytes);
+  bool previousBlank = false;
+  std::optional<std::uint64_t> contentLength;
+  if (inHeader && !message->bytes.empty()) contentLength = ContentLength(message->bytes);
+  for (;;) {
+    const std::uint64_t offset = lines_.Offset();
+    std::string_view line;
+    if (atEnd_ || !lines_.Next(&line)) {
+      atEnd_ = true;
+      message->cutOff = inHeader || (!message->bytes.empty() && message->bytes.back() != '\n');
+      break;
+    }
+    if (previousBlank && IsSeparatorLine(line)) {
+      TakeSeparator(line, offset);
+      break;
+    }
+    const bool blank = IsBlank(line);
+    if (inHeader && !blank) {
+      if (!contentLength) contentLength = ContentLength(line);
+      message->bytes.append(Unquoted(line));
+      continue;
+    }
+    if (inHeader) {
+      inHeader = false;
+      message->bytes.append(line);
+      if (contentLength) {
+        const Framing framing = ReadFramedBody(*contentLength, &message->bytes);
+        if (framing == Framing::Ended) atEnd_ = true;
+        if (framing != Framing::Failed) return true;
+      }
+      previousBlank = true;
+      continue;
+    }
+    message->bytes.append(Unquoted(line));
+    previousBlank = blank;
+  }
+  DropFileBlankLine(&message->bytes);
+  return true;
+}
+
+}  // namespace mail

@@ -1,0 +1,55 @@
+#pragma once
+// Reads the messages of one mbox file in turn, holding one message at a time.
+//
+// A message starts at a "From " separator line that opens the file or
+// follows an empty line and carries a date. The empty line before the next
+// separator belongs to the file, not to the message. Lines quoted as
+// ">From ", ">>From "... lose one ">" (mboxrd; in mboxo files such lines
+// stand for "From " lines anyway). A message whose Content-Length header
+// frames its body exactly (mboxcl, mboxcl2) is taken as framed, unquoted.
+
+#include <cstdint>
+#include <string>
+
+#include "mail/LineReader.h"
+
+namespace mail {
+
+struct MboxMessage {
+  std::string separator;     // the separator line without its ending; empty if the file has none
+  std::uint64_t offset = 0;  // where the message (its separator line) starts in the file
+  std::string bytes;         // the message after the separator
+  bool cutOff = false;       // the file ends inside its header block
+};
+
+class MboxReader {
+ public:
+  // Throws MailError when the file cannot be read.
+  explicit MboxReader(const std::string& path) : lines_(path) {}
+
+  // The next message; false when the file has no more. Throws MailError on a
+  // read error.
+  bool Next(MboxMessage* message);
+
+  // True when `path` starts with a "From " line.
+  static bool LooksLikeMbox(const std::string& path);
+  static bool IsSeparatorLine(std::string_view line);
+
+ private:
+  enum class Framing { Failed, Ended, AtSeparator };
+
+  void Start();
+  // Reads a body of exactly `length` bytes followed by the end of the file
+  // or a separator; on failure the reader is back at the body's start.
+  Framing ReadFramedBody(std::uint64_t length, std::string* bytes);
+  void TakeSeparator(std::string_view line, std::uint64_t offset);
+
+  LineReader lines_;
+  bool started_ = false;
+  bool atEnd_ = false;
+  std::string pendingSeparator_;
+  std::uint64_t pendingOffset_ = 0;
+  std::string pendingFirstLine_;  // content before any separator
+};
+
+}  // namespace mail

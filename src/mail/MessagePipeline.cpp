@@ -1,0 +1,166 @@
+#include "mail/MessagePipeline.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string_view>
+
+#include "mail/MailError.h"
+#include "mail/MboxReader.h"
+#include "mail/MessageParser.h"
+
+namespace mail {
+namespace {
+
+// One value of the store holds at most 10^9 bytes; a message is kept whole.
+constexpr std::uint64_t kMaxMessageBytes = 900'000'000;
+constexpr const char* kTooLarge = "larger than a document can hold (900 MB)";
+// How far reading may run ahead of storing.
+constexpr std::size_t kQueuedMessages = 16;
+constexpr std::uint64_t kQueuedBytes = 32 * 1024 * 1024;
+
+// A second, independent hash over eight bytes at a time; with the length
+// and std::hash it tells identical messages apart from merely similar ones.
+std::uint64_t WordHash(std::string_view bytes) {
+  std::uint64_t hash = 0xcbf29ce484222325ULL;
+  std::size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + i, 8);
+    hash = (hash ^ word) * 0x100000001b3ULL;
+    hash ^= hash >> 29;
+  }
+  for (; i < bytes.size(); ++i) hash = (hash ^ static_cast<unsigned char>(bytes[i])) * 0x100000001b3ULL;
+  return hash;
+}
+
+// What is wrong with a message that can still be read, or empty.
+std::string StructuralFault(std::string_view bytes) {
+  if (bytes.find('\0') != std::string_view::npos) return "the message holds NUL bytes";
+  if (bytes.find("\n\n") == std::string_view::npos && bytes.find("\n\r\n") == std::string_view::npos)
+    return "the header block has no end";
+  return std::string();
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw MailError("cannot read " + path);
+  std::ostringstream bytes;
+  if (file.peek() != std::ifstream::traits_type::eof() && !(bytes << file.rdbuf()))
+    throw MailError("cannot read " + path);
+  return std::move(bytes).str();
+}
+
+void Examine(ReadMessage& message) {
+  if (message.bytes.size() > kMaxMessageBytes) {
+    message.refusal = kTooLarge;
+    return;
+  }
+  message.parsed = MessageParser::Parse(message.bytes);
+  if (!message.parsed.readable) {
+    message.refusal = message.parsed.problem;
+    return;
+  }
+  if (message.fault.empty()) message.fault = message.parsed.fault;
+  if (message.fault.empty()) message.fault = StructuralFault(message.bytes);
+  message.firstHash = std::hash<std::string_view>()(message.bytes);
+  message.secondHash = WordHash(message.bytes);
+}
+
+}  // namespace
+
+MessagePipeline::MessagePipeline(SourceFolder folder)
+    : folder_(std::move(folder)), thread_([this] { Produce(); }) {}
+
+MessagePipeline::~MessagePipeline() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  thread_.join();
+}
+
+bool MessagePipeline::Next(ReadMessage* message) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait(lock, [this] { return !queue_.empty() || done_; });
+  if (queue_.empty()) return false;
+  *message = std::move(queue_.front());
+  queue_.pop_front();
+  queuedBytes_ -= message->bytes.size();
+  lock.unlock();
+  changed_.notify_all();
+  return true;
+}
+
+bool MessagePipeline::Push(ReadMessage message) {
+  if (message.isMessage && message.refusal.empty()) Examine(message);
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait(lock, [this] {
+    return stopping_ || queue_.empty() || (queue_.size() < kQueuedMessages && queuedBytes_ < kQueuedBytes);
+  });
+  if (stopping_) return false;
+  queuedBytes_ += message.bytes.size();
+  queue_.push_back(std::move(message));
+  lock.unlock();
+  changed_.notify_all();
+  return true;
+}
+
+void MessagePipeline::Produce() {
+  try {
+    if (folder_.format == MailFormat::Mbox) {
+      ReadMbox();
+    } else {
+      ReadFiles();
+    }
+  } catch (const MailError& error) {
+    ReadMessage failure;
+    failure.isMessage = false;
+    failure.position = folder_.path;
+    failure.refusal = std::string("the rest of the folder: ") + error.what();
+    Push(std::move(failure));
+  }
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    done_ = true;
+  }
+  changed_.notify_all();
+}
+
+void MessagePipeline::ReadMbox() {
+  MboxReader reader(folder_.path);
+  for (MboxMessage mbox; reader.Next(&mbox);) {
+    ReadMessage message;
+    message.position = folder_.path + " at byte " + std::to_string(mbox.offset);
+    message.separator = std::move(mbox.separator);
+    message.file = folder_.path;
+    if (mbox.cutOff) message.fault = "the mbox file ends inside the message";
+    message.bytes = std::move(mbox.bytes);
+    if (!Push(std::move(message))) return;
+  }
+}
+
+void MessagePipeline::ReadFiles() {
+  for (const std::string& path : MailSource::MessageFiles(folder_)) {
+    ReadMessage message;
+    message.position = path;
+    message.file = path;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && static_cast<std::uint64_t>(info.st_size) > kMaxMessageBytes) {
+      message.refusal = kTooLarge;
+    } else {
+      try {
+        message.bytes = ReadWholeFile(path);
+      } catch (const MailError& error) {
+        message.refusal = error.what();
+      }
+    }
+    if (!Push(std::move(message))) return;
+  }
+}
+
+}  // namespace mail
