@@ -5,7 +5,9 @@ cd "$(dirname "$0")/.."
 preset=${1:-$([ "${CI:-}" = "true" ] && echo ci || echo default)}
 bash scripts/setup.sh
 cmake --preset "$preset" >/dev/null
-# ThreadSanitizer only runs the threaded tests: build just those.
+# ThreadSanitizer only runs the threaded tests, the fuzz preset only the
+# mail parser's fuzz target: build just those.
 targets=()
 [ "$preset" = tsan ] && targets=(--target threaded_tests)
+[ "$preset" = fuzz ] && targets=(--target mail_fuzz)
 cmake --build --preset "$preset" -j 2 "${targets[@]}"
