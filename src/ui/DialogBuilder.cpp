@@ -16,7 +16,9 @@
 #include "ui/CCheckListCtrl.h"
 #include "ui/DialogUnits.h"
 #include "ui/FolderTreeView.h"
+#include "ui/GridLineDelegate.h"
 #include "ui/LinkButton.h"
+#include "ui/LogListView.h"
 #include "ui/ResourceImages.h"
 
 namespace {
@@ -57,13 +59,20 @@ QLineEdit* MakeEdit(const ControlTemplate& control, QWidget* page) {
 }
 
 // A report list: rows of text under a header, no tree lines, whole rows selected.
-QTreeWidget* MakeListView(QWidget* page) {
+QTreeWidget* MakeListView(const ControlTemplate& control, QWidget* page) {
   auto* list = new QTreeWidget(page);
   list->setColumnCount(0);
   list->setRootIsDecorated(false);
   list->setUniformRowHeights(true);
   list->setSelectionBehavior(QAbstractItemView::SelectRows);
   list->header()->setStretchLastSection(false);
+  if (control.flags & kGridLines) list->setItemDelegate(new GridLineDelegate(list));
+  return list;
+}
+
+CCheckListCtrl* MakeCheckList(const ControlTemplate& control, QWidget* page) {
+  auto* list = new CCheckListCtrl(page);
+  list->SetGridLines(control.flags & kGridLines);
   return list;
 }
 
@@ -107,7 +116,9 @@ QWidget* DialogBuilder::MakeControl(const ControlTemplate& control, QWidget* pag
     case ControlKind::Link:
       return new LinkButton(page);
     case ControlKind::ListView:
-      return MakeListView(page);
+      return MakeListView(control, page);
+    case ControlKind::LogList:
+      return new LogListView(page);
     case ControlKind::ProgressBar:
       return MakeProgressBar(page);
     case ControlKind::DropDownList:
@@ -115,7 +126,7 @@ QWidget* DialogBuilder::MakeControl(const ControlTemplate& control, QWidget* pag
     case ControlKind::DatePicker:
       return MakeDatePicker(page);
     case ControlKind::CheckList:
-      return new CCheckListCtrl(page);
+      return MakeCheckList(control, page);
   }
   return nullptr;
 }
