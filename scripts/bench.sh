@@ -11,3 +11,10 @@ mkdir -p "$data"
 [ -f "$data/small.nsf" ] || "$bin/tessaro-store" demo "$data/small.nsf" --mails 20000 --seed 11
 export XDG_DATA_HOME="$PWD/$data/xdg"
 "$bin/tessaro-bench" "$bin" "$data/big.nsf" "$data/small.nsf" "$data/work"
+
+# ---- The wizard at scale (engineer "wizard"; see docs/benchmark.md, "The wizard's event loop") ----
+# 100,000 documents in 2,000 folders from 20,000 senders, made once and kept.
+# The wizard runs offscreen; every step prints the longest gap of its event loop.
+[ -f "$data/wizard.nsf" ] || "$bin/tessaro-store" demo "$data/wizard.nsf" --mails 97000 --folders 2000 \
+  --senders 20000 --target-mb 300 --seed 5
+"$bin/tessaro-wizard-bench" "$data/wizard.nsf" "$data/work"
