@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libsqlite3-dev libgtest-dev
-          fonts-dejavu-core xvfb xauth ccache)
+          fonts-dejavu-core xvfb xauth ccache qt6-qpa-plugins libxcb-cursor0)
 
 missing=()
 for p in "${packages[@]}"; do

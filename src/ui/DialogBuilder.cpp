@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 
 #include "ui/CCheckListCtrl.h"
+#include "ui/DatePicker.h"
 #include "ui/DialogUnits.h"
 #include "ui/FolderTreeView.h"
 #include "ui/GridLineDelegate.h"
@@ -84,15 +85,6 @@ QProgressBar* MakeProgressBar(QWidget* page) {
   return bar;
 }
 
-// A short date with a calendar that drops down; it starts at the moment the
-// page is made and keeps that time of day.
-QDateTimeEdit* MakeDatePicker(QWidget* page) {
-  auto* picker = new QDateTimeEdit(QDateTime::currentDateTime(), page);
-  picker->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
-  picker->setCalendarPopup(true);
-  return picker;
-}
-
 }  // namespace
 
 QWidget* DialogBuilder::MakeControl(const ControlTemplate& control, QWidget* page, const QSize& pixelSize) {
@@ -124,7 +116,7 @@ QWidget* DialogBuilder::MakeControl(const ControlTemplate& control, QWidget* pag
     case ControlKind::DropDownList:
       return new QComboBox(page);
     case ControlKind::DatePicker:
-      return MakeDatePicker(page);
+      return new DatePicker(page);
     case ControlKind::CheckList:
       return MakeCheckList(control, page);
   }

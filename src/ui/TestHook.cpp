@@ -64,11 +64,15 @@ QJsonObject ControlState(const QWidget* control) {
           {QStringLiteral("enabled"), control->isEnabled()},
           {QStringLiteral("focusable"), control->focusPolicy() != Qt::NoFocus},
           {QStringLiteral("cut"), TextIsCut(control)}};
+  if (auto* button = qobject_cast<const QAbstractButton*>(control); button && button->isCheckable()) {
+    state[QStringLiteral("checked")] = button->isChecked();
+  }
   if (qobject_cast<const QGroupBox*>(control)) {
     // Where the box's controls belong: inside its frame, below its title.
-    const QRect inner = control->contentsRect();
-    const QPoint topLeft = control->mapToGlobal(inner.topLeft());
-    state[QStringLiteral("inner")] = QJsonArray{topLeft.x(), topLeft.y(), inner.width(), inner.height()};
+    const int title = QFontMetrics(control->font()).height();
+    const QPoint topLeft = control->mapToGlobal(QPoint(0, title));
+    state[QStringLiteral("inner")] =
+        QJsonArray{topLeft.x(), topLeft.y(), control->width(), control->height() - title};
   }
   return state;
 }
@@ -230,6 +234,7 @@ QJsonObject TestHook::Serve(const QString& line) {
   }
   if (command == QLatin1String("focus")) {
     return OnControl(first, [](QWidget* control) {
+      control->window()->activateWindow();
       control->setFocus(Qt::TabFocusReason);
       return Done();
     });
