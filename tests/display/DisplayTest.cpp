@@ -407,8 +407,8 @@ TEST_P(DisplaySplits, EveryPageOfTheFiveSplits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, DisplaySplits, ::testing::Values(1, 2),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           return "At" + std::to_string(info.param * 100) + "Percent";
+                         [](const ::testing::TestParamInfo<int>& scale) {
+                           return "At" + std::to_string(scale.param * 100) + "Percent";
                          });
 
 }  // namespace
