@@ -66,6 +66,11 @@ TEST(DisplayTest, TheWizardOnARealXServer) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QString::fromLatin1(kInnerRun), QStringLiteral("1"));
   environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+  // Under AddressSanitizer: the X client libraries keep caches until exit that
+  // LeakSanitizer would report; leaks are the offscreen tests' business.
+  const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
+  environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                     asan + (asan.isEmpty() ? "" : ":") + QStringLiteral("detect_leaks=0"));
   inner.setProcessEnvironment(environment);
   inner.setProcessChannelMode(QProcess::MergedChannels);
   inner.start(xvfbRun, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1920x1200x24"), self,
