@@ -35,3 +35,10 @@ export XDG_DATA_HOME="$PWD/$data/xdg"
 # Generated once into build/bench-data/mail and reused; prints min and median of
 # each timing, the ratios to a plain copy of the same file, and peak memory.
 "$bin/tessaro-mail-bench" "$bin" "$data/mail" "${TESSARO_MAIL_BENCH_MB:-1000}" 3
+
+# ---- The wizard at scale (see docs/benchmark.md, "The wizard's event loop") ----
+# 100,000 documents in 2,000 folders from 20,000 senders, made once and kept.
+# The wizard runs offscreen; every step prints the longest gap of its event loop.
+[ -f "$data/wizard.nsf" ] || "$bin/tessaro-store" demo "$data/wizard.nsf" --mails 97000 --folders 2000 \
+  --senders 20000 --target-mb 300 --seed 5
+"$bin/tessaro-wizard-bench" "$data/wizard.nsf" "$data/work"

@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <algorithm>
 #include <array>
+#include <map>
+#include <utility>
 
 #include "engine/FolderTree.h"
 
@@ -43,30 +45,33 @@ QString FileNamePart(const QString& path) {
   return path.mid(separator + 1);
 }
 
-TreeItem FindChild(const FolderTree& tree, TreeItem parent, const QString& text) {
-  for (TreeItem child = tree.GetChildItem(parent); child != FolderTree::kNoItem;
-       child = tree.GetNextSiblingItem(child)) {
-    if (tree.GetItemText(child) == text) return child;
-  }
-  return FolderTree::kNoItem;
+// The first child of each parent with each text, as a search of the children
+// from first to last finds it; a table, so that a folder with thousands of
+// subfolders does not make the build quadratic.
+using FirstChildByText = std::map<std::pair<TreeItem, QString>, TreeItem>;
+
+TreeItem FindChild(const FirstChildByText& children, TreeItem parent, const QString& text) {
+  const auto found = children.find({parent, text});
+  return found == children.end() ? FolderTree::kNoItem : found->second;
 }
 
-TreeItem InsertFolderItem(FolderTree& tree, TreeItem parent, const QString& text,
+TreeItem InsertFolderItem(FolderTree& tree, FirstChildByText& children, TreeItem parent, const QString& text,
                           const FolderRecord& record) {
   const TreeItem item = tree.InsertItem(parent, text, FolderPicture(text));
+  children.emplace(std::pair{parent, text}, item);
   if (record.hasDocuments) tree.SetItemBold(item, true);
   tree.SetItemData(item, record.noteId);
   tree.SetCheck(item, true);
   return item;
 }
 
-void InsertNestedFolder(FolderTree& tree, TreeItem root, const FolderRecord& record) {
+void InsertNestedFolder(FolderTree& tree, FirstChildByText& children, TreeItem root, const FolderRecord& record) {
   TreeItem parent = root;
   for (const QString& piece : record.name.split(QLatin1Char('\\'))) {
-    if (const TreeItem existing = FindChild(tree, parent, piece); existing != FolderTree::kNoItem) {
+    if (const TreeItem existing = FindChild(children, parent, piece); existing != FolderTree::kNoItem) {
       parent = existing;
     } else if (!piece.isEmpty()) {
-      const TreeItem item = InsertFolderItem(tree, parent, piece, record);
+      const TreeItem item = InsertFolderItem(tree, children, parent, piece, record);
       tree.Expand(parent);
       parent = item;
     }
@@ -87,12 +92,13 @@ void BuildFolderTree(const QString& sourcePath, const std::vector<FolderRecord>&
   tree.Clear();
   const TreeItem root = tree.InsertItem(FolderTree::kNoItem, FileNamePart(sourcePath), kRootPicture);
   tree.SetCheck(root, true);
+  FirstChildByText children;
   for (const FolderRecord& record : folders) {
     folderNames.emplace(record.noteId, record.name);
     if (record.name.contains(QLatin1Char('\\'))) {
-      InsertNestedFolder(tree, root, record);
+      InsertNestedFolder(tree, children, root, record);
     } else {
-      InsertFolderItem(tree, root, record.name, record);
+      InsertFolderItem(tree, children, root, record.name, record);
     }
   }
   tree.Expand(root);

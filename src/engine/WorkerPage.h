@@ -1,7 +1,9 @@
 #pragma once
-// What a worker may do to the page that started it. Every call returns after
-// the page has applied it (the wizard forwards it to the UI thread and
-// blocks), so the worker sees its own updates in order.
+// What a worker may do to the page that started it. The page applies the
+// calls in the order they were made. Frequent ones (log and list rows,
+// progress positions) return at once and show in batches; every other call
+// returns after the page has applied it and everything before it (the wizard
+// forwards it to the UI thread and blocks).
 
 #include <QString>
 

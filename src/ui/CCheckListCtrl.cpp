@@ -1,17 +1,17 @@
 #include "ui/CCheckListCtrl.h"
 
 #include "ui/CCheckHeadCtrl.h"
+#include "ui/CheckListModel.h"
 
-CCheckListCtrl::CCheckListCtrl(QWidget* parent) : QTreeWidget(parent), header_(new CCheckHeadCtrl(this)) {
+CCheckListCtrl::CCheckListCtrl(QWidget* parent)
+    : ReportListView(parent), header_(new CCheckHeadCtrl(this)), rows_(new CheckListModel(this)) {
   setHeader(header_);
-  // The tree widget makes its header unclickable; this one's box must answer clicks.
+  setModel(rows_);
+  // A tree view makes its header unclickable; this one's box must answer clicks.
   header_->setSectionsClickable(true);
-  setRootIsDecorated(false);
-  setUniformRowHeights(true);
-  setSelectionBehavior(QAbstractItemView::SelectRows);
   header_->setStretchLastSection(false);
   connect(header_, &QHeaderView::sectionClicked, this, &CCheckListCtrl::OnHeaderClicked);
-  connect(this, &QTreeWidget::itemChanged, this, &CCheckListCtrl::OnItemChanged);
+  connect(rows_, &CheckListModel::RowsChanged, this, &CCheckListCtrl::OnRowsChanged);
 }
 
 void CCheckListCtrl::SetUp() {
@@ -20,37 +20,28 @@ void CCheckListCtrl::SetUp() {
   initialised_ = true;
 }
 
-void CCheckListCtrl::AddCheckRow(const QString& text, bool checked) {
-  auto* row = new QTreeWidgetItem(QStringList{text});
-  row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
-  // Added first and then checked, so that the header hears of the new row.
-  addTopLevelItem(row);
-  row->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+void CCheckListCtrl::SetHeaderLabels(const QStringList& titles) { rows_->SetTitles(titles); }
+
+void CCheckListCtrl::AddCheckRows(const QStringList& texts, bool checked) { rows_->AppendRows(texts, checked); }
+
+int CCheckListCtrl::RowCount() const { return rows_->rowCount(); }
+
+QString CCheckListCtrl::RowText(int row) const {
+  return row >= 0 && row < RowCount() ? rows_->Text(row) : QString();
 }
 
-bool CCheckListCtrl::IsRowChecked(int row) const {
-  const QTreeWidgetItem* item = topLevelItem(row);
-  return item && item->data(0, Qt::CheckStateRole).toInt() == Qt::Checked;
-}
+bool CCheckListCtrl::IsRowChecked(int row) const { return row >= 0 && row < RowCount() && rows_->IsChecked(row); }
 
-void CCheckListCtrl::SetRowChecked(int row, bool checked) {
-  if (QTreeWidgetItem* item = topLevelItem(row))
-    item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
-}
+void CCheckListCtrl::SetRowChecked(int row, bool checked) { rows_->SetChecked(row, checked); }
 
 void CCheckListCtrl::OnHeaderClicked(int section) {
   if (section != 0 || !initialised_) return;
   const bool checked = header_->Image() == CCheckHeadCtrl::kUncheckedImage;
   header_->SetImage(checked ? CCheckHeadCtrl::kCheckedImage : CCheckHeadCtrl::kUncheckedImage);
-  for (int row = 0; row < topLevelItemCount(); ++row) SetRowChecked(row, checked);
+  rows_->SetAllChecked(checked);
 }
 
-void CCheckListCtrl::OnItemChanged(QTreeWidgetItem*, int column) {
-  if (!initialised_ || column != 0) return;
-  bool anyUnchecked = false;
-  for (int row = 0; row < topLevelItemCount() && !anyUnchecked; ++row) {
-    const QVariant state = topLevelItem(row)->data(0, Qt::CheckStateRole);
-    anyUnchecked = state.isValid() && state.toInt() == Qt::Unchecked;
-  }
-  header_->SetImage(anyUnchecked ? CCheckHeadCtrl::kUncheckedImage : CCheckHeadCtrl::kCheckedImage);
+void CCheckListCtrl::OnRowsChanged() {
+  if (!initialised_) return;
+  header_->SetImage(rows_->UncheckedCount() > 0 ? CCheckHeadCtrl::kUncheckedImage : CCheckHeadCtrl::kCheckedImage);
 }

@@ -2,13 +2,15 @@
 // A report list whose rows carry check boxes and whose first column header
 // carries a check box of its own (CCheckHeadCtrl). Clicking the header box
 // checks or clears every row; checking or clearing rows keeps the header box
-// showing whether every row is checked. Rows without a check box do not count.
+// showing whether every row is checked. The rows keep a running count of the
+// unchecked ones, so each change costs the same with ten rows or 20,000.
 
-#include <QTreeWidget>
+#include "ui/ReportListView.h"
 
 class CCheckHeadCtrl;
+class CheckListModel;
 
-class CCheckListCtrl : public QTreeWidget {
+class CCheckListCtrl : public ReportListView {
   Q_OBJECT
 
  public:
@@ -19,15 +21,20 @@ class CCheckListCtrl : public QTreeWidget {
   void SetUp();
 
   CCheckHeadCtrl& Header() const { return *header_; }
-  // Appends a row with its check box in the given state.
-  void AddCheckRow(const QString& text, bool checked);
+  void SetHeaderLabels(const QStringList& titles);
+  // Appends rows with their check boxes in the given state.
+  void AddCheckRow(const QString& text, bool checked) { AddCheckRows({text}, checked); }
+  void AddCheckRows(const QStringList& texts, bool checked);
+  int RowCount() const;
+  QString RowText(int row) const;
   bool IsRowChecked(int row) const;
   void SetRowChecked(int row, bool checked);
 
  private:
   void OnHeaderClicked(int section);
-  void OnItemChanged(QTreeWidgetItem* item, int column);
+  void OnRowsChanged();
 
   CCheckHeadCtrl* header_;
+  CheckListModel* rows_;
   bool initialised_ = false;
 };

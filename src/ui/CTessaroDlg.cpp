@@ -10,6 +10,7 @@
 
 CTessaroDlg::CTessaroDlg(QWidget* parent) : WizardPage(DialogTemplates::FileSelection(), parent) {
   setWindowIcon(ResourceImages::AppIcon());
+  ShowInTaskBar();
   ConnectButton(1000, &CTessaroDlg::OnBrowse);
   ConnectButton(1001, &CTessaroDlg::OnNext);
 }

@@ -14,9 +14,12 @@
 #include <QTreeWidget>
 
 #include "ui/CCheckListCtrl.h"
+#include "ui/DatePicker.h"
 #include "ui/DialogUnits.h"
 #include "ui/FolderTreeView.h"
+#include "ui/GridLineDelegate.h"
 #include "ui/LinkButton.h"
+#include "ui/LogListView.h"
 #include "ui/ResourceImages.h"
 
 namespace {
@@ -57,13 +60,20 @@ QLineEdit* MakeEdit(const ControlTemplate& control, QWidget* page) {
 }
 
 // A report list: rows of text under a header, no tree lines, whole rows selected.
-QTreeWidget* MakeListView(QWidget* page) {
+QTreeWidget* MakeListView(const ControlTemplate& control, QWidget* page) {
   auto* list = new QTreeWidget(page);
   list->setColumnCount(0);
   list->setRootIsDecorated(false);
   list->setUniformRowHeights(true);
   list->setSelectionBehavior(QAbstractItemView::SelectRows);
   list->header()->setStretchLastSection(false);
+  if (control.flags & kGridLines) list->setItemDelegate(new GridLineDelegate(list));
+  return list;
+}
+
+CCheckListCtrl* MakeCheckList(const ControlTemplate& control, QWidget* page) {
+  auto* list = new CCheckListCtrl(page);
+  list->SetGridLines(control.flags & kGridLines);
   return list;
 }
 
@@ -73,15 +83,6 @@ QProgressBar* MakeProgressBar(QWidget* page) {
   bar->setRange(0, 100);
   bar->setValue(0);
   return bar;
-}
-
-// A short date with a calendar that drops down; it starts at the moment the
-// page is made and keeps that time of day.
-QDateTimeEdit* MakeDatePicker(QWidget* page) {
-  auto* picker = new QDateTimeEdit(QDateTime::currentDateTime(), page);
-  picker->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
-  picker->setCalendarPopup(true);
-  return picker;
 }
 
 }  // namespace
@@ -107,15 +108,17 @@ QWidget* DialogBuilder::MakeControl(const ControlTemplate& control, QWidget* pag
     case ControlKind::Link:
       return new LinkButton(page);
     case ControlKind::ListView:
-      return MakeListView(page);
+      return MakeListView(control, page);
+    case ControlKind::LogList:
+      return new LogListView(page);
     case ControlKind::ProgressBar:
       return MakeProgressBar(page);
     case ControlKind::DropDownList:
       return new QComboBox(page);
     case ControlKind::DatePicker:
-      return MakeDatePicker(page);
+      return new DatePicker(page);
     case ControlKind::CheckList:
-      return new CCheckListCtrl(page);
+      return MakeCheckList(control, page);
   }
   return nullptr;
 }

@@ -19,6 +19,7 @@ enum class ControlKind {
   FolderTree,  // the folder tree with three-state check boxes
   Link,        // a link button: caption as link text
   ListView,    // a bordered report list; its page inserts the columns
+  LogList,     // the split pages' log list: one column of rows that runs append to
   ProgressBar,
   DropDownList,  // a combo box without an edit field
   DatePicker,    // a date picker with a drop-down calendar
@@ -33,6 +34,7 @@ enum ControlFlag : unsigned {
   kGroupStart = 1u << 3,  // starts a new group of mutually exclusive radio buttons
   kCentered = 1u << 4,    // static text centred in its rectangle
   kDigitsOnly = 1u << 5,  // an edit box that takes digits only
+  kGridLines = 1u << 6,   // a report list with lines between its rows and columns
 };
 
 // What an image button shows besides its caption.

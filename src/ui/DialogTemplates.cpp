@@ -62,15 +62,16 @@ const DialogTemplate& FileSelection() {
   return page;
 }
 
+// The values stand on their captions' lines, so that both read as one line.
 const DialogTemplate& FileInformation() {
   static const DialogTemplate page{129,
                                    kPageSize,
                                    {
                                        Group("Selected NSF File Information", QRect(19, 94, 375, 136)),
                                        Text(0, "NSF File Name:", QRect(35, 119, 84, 8)),
-                                       Text(1002, "", QRect(120, 117, 255, 18)),
+                                       Text(1002, "", QRect(120, 119, 255, 18)),
                                        Text(0, "NSF File Size(Bytes):", QRect(35, 147, 84, 8)),
-                                       Text(1003, "", QRect(120, 148, 182, 18)),
+                                       Text(1003, "", QRect(120, 147, 182, 18)),
                                        Text(0, "Total Mails:", QRect(35, 175, 84, 8)),
                                        Text(1004, "", QRect(120, 175, 188, 18)),
                                        Text(1007, "", QRect(109, 204, 204, 15)),
@@ -117,7 +118,7 @@ const DialogTemplate& SplitBySize() {
           Group("Select directory path to save output NSF file(s)", QRect(10, 103, 394, 33)),
           Control(1014, ControlKind::Edit, "", QRect(15, 115, 353, 14), kReadOnly),
           Button(1000, "...", QRect(373, 114, 25, 15)),
-          Control(1015, ControlKind::ListView, "", QRect(10, 143, 394, 99)),
+          Control(1015, ControlKind::LogList, "", QRect(10, 143, 394, 99)),
           Control(1020, ControlKind::ProgressBar, "", QRect(10, 251, 342, 10)),
           Button(1019, "Stop", QRect(357, 246, 50, 18), kNoFlags, kStopLook),
           HelpButton(),
@@ -144,7 +145,7 @@ const DialogTemplate& SplitByDate() {
           Control(1017, ControlKind::DatePicker, "", QRect(230, 107, 100, 14)),
           Button(1000, "Add", QRect(343, 106, 50, 16), kNoFlags, kAddLook),
           Button(1001, "Remove", QRect(343, 126, 50, 16), kNoFlags, kRemoveLook),
-          Control(1015, ControlKind::ListView, "", QRect(30, 126, 305, 106)),
+          Control(1015, ControlKind::ListView, "", QRect(30, 126, 305, 106), kGridLines),
           Radio(1010, "Create Single NSF File", QRect(30, 241, 100, 10), kGroupStart),
           Radio(1011, "Create Seprate NSF File", QRect(160, 241, 100, 10)),
           HelpButton(),
@@ -161,7 +162,7 @@ const DialogTemplate& SplitBySender() {
       133,
       kPageSize,
       {
-          Control(1015, ControlKind::CheckList, "", QRect(10, 58, 393, 183)),
+          Control(1015, ControlKind::CheckList, "", QRect(10, 58, 393, 183), kGridLines),
           Control(1020, ControlKind::ProgressBar, "", QRect(10, 251, 343, 10)),
           Button(1018, "Stop", QRect(358, 248, 50, 16), kNoFlags, kStopLook),
           HelpButton(),
@@ -181,7 +182,7 @@ const DialogTemplate& OutputAndProgress() {
           Group("Select directory path to save output NSF file(s)", QRect(10, 64, 393, 40)),
           Control(1005, ControlKind::Edit, "", QRect(15, 80, 357, 14), kReadOnly),
           Button(1000, "....", QRect(377, 79, 21, 15)),
-          Control(1015, ControlKind::ListView, "", QRect(10, 109, 393, 135)),
+          Control(1015, ControlKind::LogList, "", QRect(10, 109, 393, 135)),
           Control(1020, ControlKind::ProgressBar, "", QRect(10, 251, 343, 10)),
           Button(1019, "Stop", QRect(358, 248, 50, 16), kNoFlags, kStopLook),
           HelpButton(),

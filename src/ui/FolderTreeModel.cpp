@@ -7,10 +7,21 @@ FolderTreeModel::FolderTreeModel(std::vector<QIcon> pictures, QObject* parent)
   tree_.SetChangeListener([this](TreeItem item) { OnTreeChanged(item); });
 }
 
+void FolderTreeModel::Build(const std::function<void(FolderTree&)>& build) {
+  beginResetModel();
+  building_ = true;
+  build(tree_);
+  building_ = false;
+  IndexStructure();
+  endResetModel();
+}
+
 void FolderTreeModel::OnTreeChanged(TreeItem item) {
+  if (building_) return;
   if (item == FolderTree::kNoItem) {
-    // The structure changed: only while the tree is built, before anyone shows it.
+    // The structure changed outside Build(): before anyone shows the tree.
     beginResetModel();
+    IndexStructure();
     endResetModel();
     return;
   }
@@ -18,18 +29,26 @@ void FolderTreeModel::OnTreeChanged(TreeItem item) {
   emit dataChanged(changed, changed);
 }
 
-TreeItem FolderTreeModel::FirstChild(TreeItem parent) const {
-  return parent == FolderTree::kNoItem ? tree_.GetRootItem() : tree_.GetChildItem(parent);
+void FolderTreeModel::IndexStructure() {
+  const std::size_t count = tree_.GetCount();
+  children_.assign(count + 1, {});
+  rows_.assign(count + 1, 0);
+  for (TreeItem item = 1; item <= count; ++item) {
+    std::vector<TreeItem>& siblings = children_[tree_.GetParentItem(item)];
+    rows_[item] = static_cast<int>(siblings.size());
+    siblings.push_back(item);
+  }
+  // Items are numbered in the order they were made, which is the order among siblings.
+}
+
+const std::vector<TreeItem>& FolderTreeModel::ChildrenOf(TreeItem parent) const {
+  static const std::vector<TreeItem> none;
+  return parent < children_.size() ? children_[parent] : none;
 }
 
 QModelIndex FolderTreeModel::IndexOf(TreeItem item) const {
-  if (item == FolderTree::kNoItem) return QModelIndex();
-  int row = 0;
-  for (TreeItem sibling = FirstChild(tree_.GetParentItem(item)); sibling != item;
-       sibling = tree_.GetNextSiblingItem(sibling)) {
-    ++row;
-  }
-  return createIndex(row, 0, static_cast<quintptr>(item));
+  if (item == FolderTree::kNoItem || item >= rows_.size()) return QModelIndex();
+  return createIndex(rows_[item], 0, static_cast<quintptr>(item));
 }
 
 TreeItem FolderTreeModel::ItemAt(const QModelIndex& index) const {
@@ -37,10 +56,9 @@ TreeItem FolderTreeModel::ItemAt(const QModelIndex& index) const {
 }
 
 QModelIndex FolderTreeModel::index(int row, int column, const QModelIndex& parent) const {
-  if (column != 0 || row < 0) return QModelIndex();
-  TreeItem item = FirstChild(ItemAt(parent));
-  for (int n = 0; n < row && item != FolderTree::kNoItem; ++n) item = tree_.GetNextSiblingItem(item);
-  return item == FolderTree::kNoItem ? QModelIndex() : createIndex(row, 0, static_cast<quintptr>(item));
+  const std::vector<TreeItem>& children = ChildrenOf(ItemAt(parent));
+  if (column != 0 || row < 0 || row >= static_cast<int>(children.size())) return QModelIndex();
+  return createIndex(row, 0, static_cast<quintptr>(children[static_cast<std::size_t>(row)]));
 }
 
 QModelIndex FolderTreeModel::parent(const QModelIndex& index) const {
@@ -49,12 +67,7 @@ QModelIndex FolderTreeModel::parent(const QModelIndex& index) const {
 
 int FolderTreeModel::rowCount(const QModelIndex& parent) const {
   if (parent.column() > 0) return 0;
-  int rows = 0;
-  for (TreeItem item = FirstChild(ItemAt(parent)); item != FolderTree::kNoItem;
-       item = tree_.GetNextSiblingItem(item)) {
-    ++rows;
-  }
-  return rows;
+  return static_cast<int>(ChildrenOf(ItemAt(parent)).size());
 }
 
 int FolderTreeModel::columnCount(const QModelIndex&) const { return 1; }

@@ -3,10 +3,13 @@
 // three-state check box of each item. It owns the tree, so the tree lives as
 // long as the page whose view shows it. A click on a check box goes to
 // FolderTree::ClickCheckBox, whatever state the view asks for: the tree links
-// the states of parents and children itself.
+// the states of parents and children itself. Each item's row and each
+// item's children are kept in tables, rebuilt when the tree's structure
+// changes, so that a tree of thousands of folders answers the view at once.
 
 #include <QAbstractItemModel>
 #include <QIcon>
+#include <functional>
 #include <vector>
 
 #include "engine/FolderTree.h"
@@ -19,6 +22,9 @@ class FolderTreeModel : public QAbstractItemModel {
   FolderTreeModel(std::vector<QIcon> pictures, QObject* parent = nullptr);
 
   FolderTree& Tree() { return tree_; }
+  // Fills the tree through `build` (which changes it freely) and then tells
+  // the views once, instead of once per item.
+  void Build(const std::function<void(FolderTree&)>& build);
   const FolderTree& Tree() const { return tree_; }
   QModelIndex IndexOf(TreeItem item) const;
   TreeItem ItemAt(const QModelIndex& index) const;
@@ -32,9 +38,13 @@ class FolderTreeModel : public QAbstractItemModel {
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
  private:
-  TreeItem FirstChild(TreeItem parent) const;
   void OnTreeChanged(TreeItem item);
+  void IndexStructure();
+  const std::vector<TreeItem>& ChildrenOf(TreeItem parent) const;
 
   FolderTree tree_;
   std::vector<QIcon> pictures_;
+  bool building_ = false;
+  std::vector<std::vector<TreeItem>> children_;  // by item; [0]: the top-level items
+  std::vector<int> rows_;                        // by item: its row under its parent
 };

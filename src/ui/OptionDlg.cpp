@@ -36,7 +36,9 @@ const FolderTree& OptionDlg::Tree() const { return model_->Tree(); }
 
 void OptionDlg::BuildTree() {
   CTessaroApp& app = TessaroApp();
-  BuildFolderTree(app.m_sourcePath, app.m_folders, app.m_folderNames, model_->Tree());
+  model_->Build([&app](FolderTree& tree) {
+    BuildFolderTree(app.m_sourcePath, app.m_folders, app.m_folderNames, tree);
+  });
   auto* view = Control<FolderTreeView>(1006);
   view->setModel(model_);
   view->setIconSize(QSize(kPictureSide, kPictureSide));

@@ -15,6 +15,7 @@ constexpr int kPathBox = 1005;
 
 SaveDlg::SaveDlg(QWidget* parent)
     : WizardPage(DialogTemplates::OutputAndProgress(), parent), view_(*this, bridge_) {
+  ShowInTaskBar();
   view_.Open();
   m_selectedFolders = false;
   m_perRange = false;

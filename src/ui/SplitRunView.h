@@ -1,26 +1,29 @@
 #pragma once
 // The controls that a split run drives on the size page and the output page,
 // which give them the same identifiers: the log list, the progress bar, Stop
-// and Back. The calls from the worker go through the page's bridge and return
-// once the page shows them.
+// and Back. Log rows and progress positions are gathered and shown in
+// batches, without the worker waiting; the other calls go through the page's
+// bridge and return once the page shows them (and every row added before).
 
 #include <QString>
+
+#include "ui/WorkerFeed.h"
 
 class DialogPage;
 class UiBridge;
 
 class SplitRunView {
  public:
-  SplitRunView(DialogPage& page, UiBridge& bridge) : page_(page), bridge_(bridge) {}
+  SplitRunView(DialogPage& page, UiBridge& bridge);
 
   // The idle page: the "Log Details" column with its hint row, the progress
   // bar and Stop hidden. UI thread.
   void Open();
 
   // Any thread.
-  void AddLogRow(const QString& text);
+  void AddLogRow(const QString& text) { feed_.AddRow(text); }
   void SetProgressRange(int upper);
-  void SetProgressPosition(int position);
+  void SetProgressPosition(int position) { feed_.SetPosition(position); }
   void SetRunControlsVisible(bool visible);
   void SetBackEnabled(bool enabled);
 
@@ -32,4 +35,5 @@ class SplitRunView {
  private:
   DialogPage& page_;
   UiBridge& bridge_;
+  WorkerFeed feed_;
 };

@@ -8,6 +8,7 @@
 #include "ui/CCheckListCtrl.h"
 #include "ui/DialogTemplates.h"
 #include "ui/OptionDlg.h"
+#include "ui/ProgressBars.h"
 
 namespace {
 
@@ -17,7 +18,12 @@ constexpr int kAddressColumnWidth = 400;
 
 }  // namespace
 
-SplitmailidDlg::SplitmailidDlg(QWidget* parent) : WizardPage(DialogTemplates::SplitBySender(), parent) {
+SplitmailidDlg::SplitmailidDlg(QWidget* parent)
+    : WizardPage(DialogTemplates::SplitBySender(), parent),
+      feed_(bridge_, [this](const QStringList& rows, std::optional<int> position) {
+        AddressList().AddCheckRows(rows, true);
+        if (position) Control<QProgressBar>(kProgressBar)->setValue(*position);
+      }) {
   SetUpAddressList();
   for (int id : {kBack, kNext, kClose}) Control(id)->setEnabled(false);
   Control(kStop)->hide();
@@ -47,9 +53,8 @@ CCheckListCtrl& SplitmailidDlg::AddressList() const { return *Control<CCheckList
 
 void SplitmailidDlg::SetUpAddressList() {
   CCheckListCtrl& list = AddressList();
-  list.setColumnCount(1);
-  list.setHeaderLabels({QStringLiteral("Sender Email Address")});
-  list.setColumnWidth(0, kAddressColumnWidth);
+  list.SetHeaderLabels({QStringLiteral("Sender Email Address")});
+  list.SetLastColumnWidth(kAddressColumnWidth);
   list.SetUp();
 }
 
@@ -62,16 +67,12 @@ void SplitmailidDlg::SetStopVisible(bool visible) {
 }
 
 void SplitmailidDlg::SetProgressRange(int upper) {
-  bridge_.Call([this, upper] { Control<QProgressBar>(kProgressBar)->setRange(0, upper); });
+  bridge_.Call([this, upper] { ProgressBars::SetRange(*Control<QProgressBar>(kProgressBar), upper); });
 }
 
-void SplitmailidDlg::SetProgressPosition(int position) {
-  bridge_.Call([this, position] { Control<QProgressBar>(kProgressBar)->setValue(position); });
-}
+void SplitmailidDlg::SetProgressPosition(int position) { feed_.SetPosition(position); }
 
-void SplitmailidDlg::AddAddressRow(const QString& address) {
-  bridge_.Call([this, address] { AddressList().AddCheckRow(address, true); });
-}
+void SplitmailidDlg::AddAddressRow(const QString& address) { feed_.AddRow(address); }
 
 void SplitmailidDlg::SetButtonsEnabled(bool enabled) {
   bridge_.Call([this, enabled] {
@@ -90,12 +91,12 @@ void SplitmailidDlg::OnNext() {
   CTessaroApp& app = TessaroApp();
   app.m_selectedSenders.clear();
   const CCheckListCtrl& list = AddressList();
-  if (list.topLevelItemCount() == 0) {
+  if (list.RowCount() == 0) {
     ShowInfo(QStringLiteral("No sender email address is found.please select another split option"));
     return;
   }
-  for (int row = 0; row < list.topLevelItemCount(); ++row) {
-    if (list.IsRowChecked(row)) app.m_selectedSenders.insert(list.topLevelItem(row)->text(0));
+  for (int row = 0; row < list.RowCount(); ++row) {
+    if (list.IsRowChecked(row)) app.m_selectedSenders.insert(list.RowText(row));
   }
   if (app.m_selectedSenders.empty()) {
     ShowInfo(QStringLiteral("Please select at least one sender email address"));

@@ -6,6 +6,7 @@
 
 #include "engine/SenderScanPage.h"
 #include "ui/UiBridge.h"
+#include "ui/WorkerFeed.h"
 #include "ui/WizardPage.h"
 #include "ui/WorkerThread.h"
 
@@ -20,7 +21,9 @@ class SplitmailidDlg : public WizardPage, public SenderScanPage {
 
   CCheckListCtrl& AddressList() const;
 
-  // SenderScanPage, called by the worker; each returns once the page shows it.
+  // SenderScanPage, called by the worker. Rows and progress positions are
+  // shown in batches without waiting; the other calls return once the page
+  // shows them (and every row added before).
   void SetProgressVisible(bool visible) override;
   void SetStopVisible(bool visible) override;
   void SetProgressRange(int upper) override;
@@ -36,5 +39,6 @@ class SplitmailidDlg : public WizardPage, public SenderScanPage {
   void OnBack();
 
   UiBridge bridge_;
+  WorkerFeed feed_;
   WorkerThread worker_;
 };

@@ -37,6 +37,29 @@ void UiBridge::Call(std::function<void()> task) {
   shared->applied.wait(lock, [&] { return *done || shared->shutDown; });
 }
 
+void UiBridge::Post(std::function<void()> task) {
+  if (QThread::currentThread() == thread()) {
+    task();
+    return;
+  }
+  auto shared = shared_;
+  {
+    std::lock_guard<std::mutex> lock(shared->mutex);
+    if (shared->shutDown) return;
+  }
+  // The same queue as Call(): Qt delivers the calls to one receiver in order.
+  QMetaObject::invokeMethod(
+      this,
+      [shared, task = std::move(task)] {
+        {
+          std::lock_guard<std::mutex> lock(shared->mutex);
+          if (shared->shutDown) return;
+        }
+        task();
+      },
+      Qt::QueuedConnection);
+}
+
 void UiBridge::Shutdown() {
   {
     std::lock_guard<std::mutex> lock(shared_->mutex);

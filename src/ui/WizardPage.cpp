@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QWindow>
 
 #include "app/AppPaths.h"
 #include "app/TessaroApp.h"
@@ -145,7 +146,21 @@ void WizardPage::OnClose() {
 
 void WizardPage::closeEvent(QCloseEvent* event) {
   event->ignore();
+  // While Close is disabled (a scan that cannot be stopped runs), so is the
+  // window system's close: the program must not end its run under the scan.
+  if (QWidget* close = Control(1); close && !close->isEnabled()) return;
   OnClose();
+}
+
+void WizardPage::ShowInTaskBar() {
+  setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+  showsInTaskBar_ = true;
+}
+
+void WizardPage::showEvent(QShowEvent* event) {
+  // A window that stands for another one (transient) has no task bar entry of its own.
+  if (showsInTaskBar_ && windowHandle()) windowHandle()->setTransientParent(nullptr);
+  DialogPage::showEvent(event);
 }
 
 void WizardPage::paintEvent(QPaintEvent* event) {

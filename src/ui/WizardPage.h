@@ -52,10 +52,16 @@ class WizardPage : public DialogPage {
   // Shows the parent page; the parent deletes this one and forgets it.
   void GoBack();
 
+  // The first page and the output page are windows of their own in the task
+  // bar; the others stand in for the page before them. Call in the constructor.
+  void ShowInTaskBar();
+
   void paintEvent(QPaintEvent* event) override;
   // A close from the window system (Alt+F4) asks as Close does instead of
-  // hiding the page and leaving the program running with no window.
+  // hiding the page and leaving the program running with no window; while
+  // Close is disabled it does nothing.
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void AttachHelpMenu();
@@ -67,4 +73,5 @@ class WizardPage : public DialogPage {
   std::map<int, WizardPage*> nextPages_;            // owned; deleted by Back or with this page
   std::vector<QPointer<WizardPage>> retiredPages_;  // left with Back, not yet deleted
   bool closeGuarded_ = false;
+  bool showsInTaskBar_ = false;
 };

@@ -293,4 +293,35 @@ TEST(StoreCliDemoSize, TargetSizeBringsTheFileNearIt) {
   }
 }
 
+TEST(StoreCliDemoScale, FoldersAndSendersGrowToTheNumbersAsked) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("scaled.nsf");
+  const StoreCliResult result =
+      StoreCli::Run({"demo", path, "--mails", "1500", "--folders", "120", "--senders", "400"});
+  ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+
+  int folders = 0;
+  int addedFoldersWithMail = 0;
+  for (const QJsonValue& view : StoreCli::Json({"info", path, "--json"})["views"].toArray()) {
+    if (!view["folder"].toBool()) continue;
+    ++folders;
+    if (view["name"].toString().startsWith("Clients\\Client ") && view["entries"].toInt() > 0) {
+      ++addedFoldersWithMail;
+    }
+  }
+  EXPECT_EQ(folders, 120);
+  EXPECT_GT(addedFoldersWithMail, 80) << "the added folders hold mail";
+
+  std::set<QString> senders;
+  for (const QJsonValue& document : StoreCli::Json({"docs", path, "--json"})["documents"].toArray()) {
+    if (!document["sender"].toString().isEmpty()) senders.insert(document["sender"].toString());
+  }
+  // The cast's own addresses differ from their count by a few (case variants,
+  // none at all), and the owner sends the sent mail.
+  EXPECT_NEAR(static_cast<double>(senders.size()), 400.0, 8.0);
+
+  const StoreCliResult tooMany = StoreCli::Run({"demo", dir.filePath("bad.nsf"), "--folders", "70000"});
+  EXPECT_NE(tooMany.exitCode, 0) << "folders are limited";
+}
+
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QIcon>
 #include <QTest>
+#include <algorithm>
+#include <functional>
 
 #include "ui/CCheckHeadCtrl.h"
 #include "ui/CCheckListCtrl.h"
@@ -16,8 +19,7 @@ constexpr int kChecked = CCheckHeadCtrl::kCheckedImage;
 class CCheckListCtrlTest : public ::testing::Test {
  protected:
   CCheckListCtrlTest() {
-    list_.setColumnCount(2);
-    list_.setHeaderLabels({QStringLiteral("Address"), QStringLiteral("Other")});
+    list_.SetHeaderLabels({QStringLiteral("Address"), QStringLiteral("Other")});
     list_.resize(400, 200);
     list_.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&list_));
@@ -31,7 +33,7 @@ class CCheckListCtrlTest : public ::testing::Test {
 
   std::vector<bool> Rows() const {
     std::vector<bool> rows;
-    for (int row = 0; row < list_.topLevelItemCount(); ++row) rows.push_back(list_.IsRowChecked(row));
+    for (int row = 0; row < list_.RowCount(); ++row) rows.push_back(list_.IsRowChecked(row));
     return rows;
   }
 
@@ -43,7 +45,7 @@ TEST_F(CCheckListCtrlTest, SetUpShowsTheUncheckedBoxOnce) {
   EXPECT_EQ(list_.Header().Image(), kEmpty) << "rows leave the header alone before set-up";
   list_.SetUp();
   EXPECT_EQ(list_.Header().Image(), kUnchecked) << "whatever the rows";
-  EXPECT_FALSE(list_.headerItem()->icon(0).isNull());
+  EXPECT_FALSE(list_.model()->headerData(0, Qt::Horizontal, Qt::DecorationRole).value<QIcon>().isNull());
 
   list_.Header().SetImage(kChecked);
   list_.SetUp();
@@ -67,13 +69,18 @@ TEST_F(CCheckListCtrlTest, HeaderFollowsTheRows) {
       {"that row checked again", [](CCheckListCtrl& l) { l.SetRowChecked(1, true); }, kChecked},
       {"an unchecked row added", [](CCheckListCtrl& l) { l.AddCheckRow(QStringLiteral("d"), false); },
        kUnchecked},
-      {"a row without a check box does not count",
+      {"that row checked", [](CCheckListCtrl& l) { l.SetRowChecked(3, true); }, kChecked},
+      {"a batch with one unchecked row",
        [](CCheckListCtrl& l) {
-         l.SetRowChecked(3, true);
-         l.addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("plain")}));
-         l.topLevelItem(4)->setText(0, QStringLiteral("plain row"));
+         l.AddCheckRows({QStringLiteral("e"), QStringLiteral("f")}, true);
+         l.AddCheckRows({QStringLiteral("g")}, false);
+       },
+       kUnchecked},
+      {"a click on that row's box", [](CCheckListCtrl& l) {
+         l.model()->setData(l.model()->index(6, 0), Qt::Checked, Qt::CheckStateRole);
        },
        kChecked},
+      {"checking a checked row again", [](CCheckListCtrl& l) { l.SetRowChecked(0, true); }, kChecked},
   };
   for (const Step& step : steps) {
     step.act(list_);
@@ -106,7 +113,20 @@ TEST_F(CCheckListCtrlTest, HeaderClickOnAnEmptyListOnlyFlipsTheBox) {
   EXPECT_EQ(list_.Header().Image(), kChecked);
   ClickHeader(0);
   EXPECT_EQ(list_.Header().Image(), kUnchecked);
-  EXPECT_EQ(list_.topLevelItemCount(), 0);
+  EXPECT_EQ(list_.RowCount(), 0);
+}
+
+TEST_F(CCheckListCtrlTest, TheLastColumnReachesTheRightEdgeButNeverShrinksBelowItsWidth) {
+  list_.SetHeaderLabels({QStringLiteral("Address")});
+  list_.SetLastColumnWidth(300);
+  struct Case {
+    const char* name;
+    int listWidth;
+  };
+  for (const Case& c : {Case{"wide list", 700}, Case{"narrow list", 150}, Case{"wide again", 500}}) {
+    list_.resize(c.listWidth, 200);
+    EXPECT_EQ(list_.columnWidth(0), std::max(300, list_.viewport()->width())) << c.name;
+  }
 }
 
 }  // namespace

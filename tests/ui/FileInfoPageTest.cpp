@@ -68,6 +68,27 @@ TEST_F(FileInfoPageTest, ButtonsStayDisabledUntilTheWorkerEnds) {
   EXPECT_TRUE(WaitUntil([&] { return IsEnabled(page, 1); }));
 }
 
+TEST_F(FileInfoPageTest, TheWindowSystemsCloseIsIgnoredWhileCloseIsDisabled) {
+  CTessaroDlg& first = FirstPageWith(SmallStore());
+  Click(&first, 1001);
+  WizardPage* page = first.NextPage(129);
+  ASSERT_NE(page, nullptr);
+  // The scan still waits for its first update of the page: Close is disabled.
+  ASSERT_FALSE(IsEnabled(page, 1));
+  seam_.SetNextAnswer(QMessageBox::Yes);
+  EXPECT_FALSE(page->close()) << "Alt+F4 while the scan runs";
+  EXPECT_TRUE(seam_.Messages().empty()) << "not even asked";
+  EXPECT_TRUE(page->isVisible());
+  EXPECT_EQ(first.result(), 0) << "the program's run goes on";
+
+  ASSERT_TRUE(WaitUntil([&] { return IsEnabled(page, 1); }));
+  seam_.Clear();
+  seam_.SetNextAnswer(QMessageBox::No);
+  EXPECT_FALSE(page->close());
+  EXPECT_EQ(MessageTexts(), std::vector<QString>{QStringLiteral("Do you want to close application ?")})
+      << "once the scan has ended, it asks like Close";
+}
+
 TEST_F(FileInfoPageTest, EachVisitStartsANewSession) {
   QPointer<WizardPage> page = OpenFileInfo(SmallStore());
   ASSERT_TRUE(page);

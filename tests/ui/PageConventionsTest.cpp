@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 #include "UiTest.h"
 #include "ui/CTessaroDlg.h"
@@ -139,6 +140,24 @@ TEST_F(PageConventionsTest, CloseAnsweredYesOpensTheHomePageAndEndsTheFirstPage)
   EXPECT_EQ(seam_.OpenedUrls().front(), QUrl(QStringLiteral("https://www.orbelworks.example/tessaro")));
   EXPECT_EQ(ended.count(), 1) << "the program's modal run ends with the first page";
   EXPECT_FALSE(pages.back()->isVisible());
+}
+
+TEST_F(PageConventionsTest, TheFirstPageAndTheOutputPageHaveTaskBarEntries) {
+  const std::vector<WizardPage*> pages = AllPages();
+  Click(pages.back(), 1011);
+  Click(pages.back(), 1000);
+  WizardPage* output = pages.back()->NextPage(134);
+  ASSERT_NE(output, nullptr);
+  struct Case {
+    WizardPage* page;
+    bool ownEntry;
+  };
+  for (const Case& c : {Case{pages[0], true}, Case{pages[1], false}, Case{pages[2], false}, Case{output, true}}) {
+    ASSERT_TRUE(c.page->windowHandle()) << c.page->DialogId();
+    const bool normalWindow = (c.page->windowFlags() & Qt::WindowType_Mask) == Qt::Window;
+    const bool transient = c.page->windowHandle()->transientParent() != nullptr;
+    EXPECT_EQ(normalWindow && !transient, c.ownEntry) << c.page->DialogId();
+  }
 }
 
 TEST_F(PageConventionsTest, ClosingTheWindowAsksLikeClose) {

@@ -5,9 +5,12 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QTreeWidget>
+#include <QHeaderView>
+
+#include "ui/LogListView.h"
 
 #include "SplitPageFixture.h"
+#include "ui/FolderTreeModel.h"
 #include "ui/OptionDlg.h"
 
 namespace {
@@ -24,9 +27,9 @@ TEST_F(SavePageTest, OpensIdleWithTheHintRowAndGoesBackToAFreshPage) {
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->DialogId(), 134);
   EXPECT_EQ(app_->m_savePageFrom, 130);
-  auto* list = page->Control<QTreeWidget>(1015);
-  EXPECT_EQ(list->headerItem()->text(0), QStringLiteral("Log Details"));
-  EXPECT_EQ(list->columnWidth(0), 500);
+  auto* list = page->Control<LogListView>(1015);
+  EXPECT_EQ(list->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Log Details"));
+  ExpectLastColumnFills(*list, 500);
   EXPECT_EQ(LogRows(page), QStringList{kHintRow});
   EXPECT_FALSE(page->Control(1020)->isVisibleTo(page)) << "progress bar";
   EXPECT_FALSE(page->Control(1019)->isVisibleTo(page)) << "Stop";
@@ -131,6 +134,23 @@ TEST_F(SavePageTest, FolderRunsMakeTheirDatabasesAndEndIdle) {
     ASSERT_EQ(options_->NextPage(134), nullptr);
     for (const QString& file : files) QFile::remove(QDir(OutputDir()).filePath(file));
   }
+}
+
+TEST_F(SavePageTest, WithNoFolderTakenTheProgressBarIsEmptyNotBusy) {
+  WizardPage* page = OpenWithOption(kSingleOutput);
+  ASSERT_NE(page, nullptr);
+  Click(page, 1018);
+  FolderTreeModel& model = options_->TreeModel();
+  const TreeItem root = options_->Tree().GetRootItem();
+  model.setData(model.IndexOf(root), Qt::Unchecked, Qt::CheckStateRole);
+  ASSERT_EQ(options_->Tree().GetCheckState(root), FolderTree::kUnchecked);
+  Click(options_, 1000);
+  page = options_->NextPage(134);
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(SplitAndWait(page));
+  auto* bar = page->Control<QProgressBar>(1020);
+  EXPECT_GT(bar->maximum(), bar->minimum()) << "a range of 0 to 0 is a busy animation";
+  EXPECT_EQ(bar->value(), bar->minimum());
 }
 
 TEST_F(SavePageTest, EveryHandlerWaitsWhileTheRunIsInProgress) {

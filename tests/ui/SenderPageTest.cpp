@@ -45,8 +45,8 @@ class SenderPageTest : public SplitPageFixture {
   static QStringList Rows(const SplitmailidDlg* page, bool checkedOnly = false) {
     const CCheckListCtrl& list = page->AddressList();
     QStringList rows;
-    for (int row = 0; row < list.topLevelItemCount(); ++row) {
-      if (!checkedOnly || list.IsRowChecked(row)) rows << list.topLevelItem(row)->text(0);
+    for (int row = 0; row < list.RowCount(); ++row) {
+      if (!checkedOnly || list.IsRowChecked(row)) rows << list.RowText(row);
     }
     return rows;
   }
@@ -68,8 +68,9 @@ TEST_F(SenderPageTest, TheScanListsEachSenderOnceChecked) {
   EXPECT_EQ(rows, QStringList({"a@x", "b@x", "c@x"}));
   EXPECT_EQ(Rows(page, true).size(), 3) << "every row checked";
   EXPECT_EQ(page->AddressList().Header().Image(), CCheckHeadCtrl::kCheckedImage);
-  EXPECT_EQ(page->AddressList().headerItem()->text(0), QStringLiteral("Sender Email Address"));
-  EXPECT_EQ(page->AddressList().columnWidth(0), 400);
+  EXPECT_EQ(page->AddressList().model()->headerData(0, Qt::Horizontal).toString(),
+            QStringLiteral("Sender Email Address"));
+  ExpectLastColumnFills(page->AddressList(), 400);
   for (int id : {kNext, kBack, 1}) EXPECT_TRUE(IsEnabled(page, id)) << id;
   EXPECT_FALSE(page->Control(kStop)->isVisibleTo(page));
   EXPECT_FALSE(page->Control(1020)->isVisibleTo(page));
@@ -118,8 +119,8 @@ TEST_F(SenderPageTest, NextHandsOnExactlyTheCheckedAddresses) {
   Click(page->NextPage(134), 1018);
   EXPECT_TRUE(page->isVisible());
   CCheckListCtrl& list = page->AddressList();
-  for (int row = 0; row < list.topLevelItemCount(); ++row) {
-    list.SetRowChecked(row, list.topLevelItem(row)->text(0) == QStringLiteral("a@x"));
+  for (int row = 0; row < list.RowCount(); ++row) {
+    list.SetRowChecked(row, list.RowText(row) == QStringLiteral("a@x"));
   }
   Click(page, kNext);
   WizardPage* save = page->NextPage(134);

@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QTreeWidget>
+#include "ui/LogListView.h"
 
 #include "SplitPageFixture.h"
 #include "ui/OptionDlg.h"
@@ -41,7 +41,9 @@ TEST_F(SizePageTest, OpensIdleAndGoesBackToAFreshPage) {
   EXPECT_EQ(units->itemText(0), QStringLiteral("MB"));
   EXPECT_EQ(units->itemText(1), QStringLiteral("GB"));
   EXPECT_EQ(units->currentText(), QStringLiteral("MB"));
-  EXPECT_EQ(page->Control<QTreeWidget>(1015)->headerItem()->text(0), QStringLiteral("Log Details"));
+  EXPECT_EQ(page->Control<LogListView>(1015)->model()->headerData(0, Qt::Horizontal).toString(),
+            QStringLiteral("Log Details"));
+  ExpectLastColumnFills(*page->Control<LogListView>(1015), 500);
   EXPECT_EQ(LogRows(page), QStringList{kHintRow});
   EXPECT_FALSE(page->Control(1020)->isVisibleTo(page)) << "progress bar";
   EXPECT_FALSE(page->Control(1019)->isVisibleTo(page)) << "Stop";

@@ -1,12 +1,14 @@
 #include "SplitPageFixture.h"
 
 #include <QDir>
-#include <QTreeWidget>
+#include <QHeaderView>
+#include <algorithm>
 
 #include "engine/StoreText.h"
 #include "store/LNNote.h"
 #include "store/LNNotesSession.h"
 #include "store/StoreWriter.h"
+#include "ui/LogListView.h"
 #include "ui/OptionDlg.h"
 
 SplitPageFixture::SplitPageFixture() {
@@ -43,10 +45,19 @@ WizardPage* SplitPageFixture::OpenWithOption(int radioId) {
 }
 
 QStringList SplitPageFixture::LogRows(const WizardPage* page) {
-  auto* list = page->Control<QTreeWidget>(1015);
+  auto* list = page->Control<LogListView>(1015);
   QStringList rows;
-  for (int i = 0; i < list->topLevelItemCount(); ++i) rows << list->topLevelItem(i)->text(0);
+  for (int i = 0; i < list->RowCount(); ++i) rows << list->RowText(i);
   return rows;
+}
+
+void SplitPageFixture::ExpectLastColumnFills(const QTreeView& list, int leastWidth) {
+  const int last = list.header()->count() - 1;
+  ASSERT_GE(last, 0);
+  int others = 0;
+  for (int column = 0; column < last; ++column) others += list.columnWidth(column);
+  EXPECT_EQ(list.columnWidth(last), std::max(leastWidth, list.viewport()->width() - others))
+      << "the last column reaches the list's right edge, and is at least " << leastWidth << " wide";
 }
 
 bool SplitPageFixture::SplitAndWait(WizardPage* page) {

@@ -10,7 +10,7 @@
 #include "UiTest.h"
 #include "engine/Clock.h"
 
-class QTreeWidget;
+class QTreeView;
 
 // Readable QString values in failure messages.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -30,6 +30,8 @@ class SplitPageFixture : public UiTest {
   WizardPage* OpenWithOption(int radioId);
   // The log list's rows, in order.
   static QStringList LogRows(const WizardPage* page);
+  // The last column of `list` is `leastWidth` wide, or wider up to the list's right edge.
+  static void ExpectLastColumnFills(const QTreeView& list, int leastWidth);
   // Split pressed with the output folder chosen through Browse; the run ended
   // and its closing message answered.
   bool SplitAndWait(WizardPage* page);

@@ -57,6 +57,14 @@ const std::vector<DemoSender>& DemoCast::Senders() {
   return senders;
 }
 
+DemoSender DemoCast::SenderAt(std::size_t index) {
+  if (index < Senders().size()) return Senders()[index];
+  const std::string number = std::to_string(index - Senders().size() + 1);
+  const std::string name = "Client Contact " + number;
+  const std::string address = "contact" + number + "@client" + std::to_string(index % 97) + ".example";
+  return {name, name + " <" + address + ">", true, {address}, 1};
+}
+
 std::size_t DemoCast::SenderIndex(const std::string& name) {
   const std::vector<DemoSender>& senders = Senders();
   for (std::size_t i = 0; i < senders.size(); ++i) {

@@ -21,6 +21,9 @@ class DemoCast {
  public:
   static const DemoSender& Owner();
   static const std::vector<DemoSender>& Senders();
+  // Senders()[index] for the cast; from Senders().size() on, the made-up
+  // senders of a larger demo, one distinct address each.
+  static DemoSender SenderAt(std::size_t index);
   // Index into Senders() of the first sender of that name; throws
   // std::out_of_range for names it does not have.
   static std::size_t SenderIndex(const std::string& name);

@@ -146,7 +146,7 @@ std::vector<store::Item> DemoItems::Make(const PlannedDocument& document, std::s
 
 std::vector<store::Item> DemoItems::Mail(const PlannedDocument& document, SplitMix64& rng) const {
   const bool received = document.kind == DocumentKind::Received;
-  const DemoSender& sender = received ? DemoCast::Senders()[document.sender] : DemoCast::Owner();
+  const DemoSender sender = received ? DemoCast::SenderAt(document.sender) : DemoCast::Owner();
   const DemoSender& owner = DemoCast::Owner();
   std::vector<store::Item> items;
   if (document.hasSubject) {

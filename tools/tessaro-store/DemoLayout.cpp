@@ -1,5 +1,6 @@
 #include "DemoLayout.h"
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 
@@ -60,6 +61,17 @@ std::vector<store::ViewDesign> MakeViews() {
 const std::vector<store::ViewDesign>& DemoLayout::Views() {
   static const std::vector<store::ViewDesign> views = MakeViews();
   return views;
+}
+
+std::size_t DemoLayout::FolderCount() {
+  return static_cast<std::size_t>(
+      std::count_if(Views().begin(), Views().end(), [](const store::ViewDesign& view) { return view.isFolder; }));
+}
+
+store::ViewDesign DemoLayout::ExtraFolder(std::size_t n) {
+  std::string number = std::to_string(n + 1);
+  number.insert(0, number.size() < 4 ? 4 - number.size() : 0, '0');
+  return {"Clients\\Client " + number, 0, true, false};
 }
 
 std::uint16_t DemoLayout::Index(const std::string& name) {

@@ -12,6 +12,12 @@
 class DemoLayout {
  public:
   static const std::vector<store::ViewDesign>& Views();
+  // The folders of the layout (views not counted).
+  static std::size_t FolderCount();
+  // Folder `n` (0, 1, ...) of the folders a larger demo adds after Views(),
+  // all below one parent: "Clients\\Client 0001" and so on. Its index in a
+  // plan is Views().size() + n.
+  static store::ViewDesign ExtraFolder(std::size_t n);
   // Index of the view or folder of that name; throws std::out_of_range for
   // names the layout does not have.
   static std::uint16_t Index(const std::string& name);

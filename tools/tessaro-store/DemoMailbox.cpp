@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "DemoCast.h"
 #include "DemoItems.h"
 #include "DemoLayout.h"
 #include "DemoPlan.h"
@@ -48,10 +49,16 @@ std::size_t CountPersons(const DemoPlan& plan) {
                     [](const PlannedDocument& document) { return document.kind == DocumentKind::Person; }));
 }
 
-std::vector<DamagedNote> WriteContent(store::StoreWriter& writer, const DemoPlan& plan, std::uint64_t seed) {
+std::size_t Beyond(std::uint64_t wanted, std::size_t own) {
+  return wanted > own ? static_cast<std::size_t>(wanted - own) : 0;
+}
+
+std::vector<DamagedNote> WriteContent(store::StoreWriter& writer, const DemoPlan& plan, std::uint64_t seed,
+                                      std::size_t extraFolders) {
   for (const std::string& form : MailDesign::Forms()) writer.AddForm(form);
   std::vector<NOTEID> viewIds;
   for (const store::ViewDesign& view : DemoLayout::Views()) viewIds.push_back(writer.AddView(view));
+  for (std::size_t n = 0; n < extraFolders; ++n) viewIds.push_back(writer.AddView(DemoLayout::ExtraFolder(n)));
 
   const DemoItems items(seed, CountPersons(plan));
   ViewEntryLists entries(viewIds.size());
@@ -71,18 +78,24 @@ std::vector<DamagedNote> WriteContent(store::StoreWriter& writer, const DemoPlan
   return damaged;
 }
 
+DemoPlan MakePlan(const DemoOptions& options, std::size_t extraFolders) {
+  DemoPlan plan(options.mails, options.seed, extraFolders, Beyond(options.senders, DemoCast::Senders().size()));
+  if (options.targetMb > 0) {
+    plan.ScaleValuesTo(ValueBytesFor(options.targetMb, plan.Documents().size()), FileBytesOfValue);
+  }
+  return plan;
+}
+
 }  // namespace
 
 DemoSummary DemoMailbox::Write(const std::string& path) const {
-  DemoPlan plan(options_.mails, options_.seed);
-  if (options_.targetMb > 0) {
-    plan.ScaleValuesTo(ValueBytesFor(options_.targetMb, plan.Documents().size()), FileBytesOfValue);
-  }
+  const std::size_t extraFolders = Beyond(options_.folders, DemoLayout::FolderCount());
+  const DemoPlan plan = MakePlan(options_, extraFolders);
 
   std::vector<DamagedNote> damaged;
   {
     NewStore output(path);
-    damaged = WriteContent(output.Writer(), plan, options_.seed);
+    damaged = WriteContent(output.Writer(), plan, options_.seed, extraFolders);
     output.Finish();
   }
   // Damage comes last, on the finished file, as a disk fault would.

@@ -11,6 +11,8 @@ struct DemoOptions {
   std::uint64_t mails = 20000;  // received and sent mail and drafts
   std::uint64_t seed = 1;
   std::uint64_t targetMb = 0;  // 0: bodies and attachments keep their natural sizes
+  std::uint64_t folders = 0;   // folders in all; 0 or fewer than the demo's own: the demo's own
+  std::uint64_t senders = 0;   // senders of received mail; 0 or fewer than the demo's cast: the cast
 };
 
 struct DemoSummary {

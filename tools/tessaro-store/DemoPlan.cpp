@@ -142,7 +142,8 @@ bool IsIn(const PlannedDocument& document, const std::string& placeName) {
 
 }  // namespace
 
-DemoPlan::DemoPlan(std::uint64_t mails, std::uint64_t seed) : rng_(SplitMix64::Stream(seed, 0x9A4)) {
+DemoPlan::DemoPlan(std::uint64_t mails, std::uint64_t seed, std::size_t extraFolders, std::size_t extraSenders)
+    : extraFolders_(extraFolders), extraSenders_(extraSenders), rng_(SplitMix64::Stream(seed, 0x9A4)) {
   const std::uint64_t sent = mails * 18 / 100;
   const std::uint64_t drafts = std::min(mails - sent, std::max<std::uint64_t>(2, mails / 100));
   PlanReceived(mails - sent - drafts);
@@ -183,6 +184,7 @@ void DemoPlan::PlanReceived(std::uint64_t count) {
   const std::uint64_t coverageEnd = homes.size();
   const std::uint64_t largeEnd = coverageEnd + count / kMailsPerLargeMail;
   const std::uint64_t twoFolderEnd = largeEnd + kSurelyInTwoFolders;
+  std::uint64_t spread = 0;  // mails handed to SpreadOverExtras
   for (std::uint64_t i = 0; i < count; ++i) {
     const Home& home = homes[i < coverageEnd ? i : i < largeEnd ? HomeIndex("Large Mail") : PickHome()];
     const std::string folder = home.folder;
@@ -203,9 +205,25 @@ void DemoPlan::PlanReceived(std::uint64_t count) {
     } else {
       MaybeAttach(mail);
     }
+    if (i >= twoFolderEnd && home.sender == nullptr) SpreadOverExtras(mail, spread++);
     Place(mail, "($Threads)");
     Place(mail, "By Author");
     PlaceByCategory(mail);
+  }
+}
+
+void DemoPlan::SpreadOverExtras(PlannedDocument& mail, std::uint64_t i) {
+  // The first ones visit every added folder and sender once; then half of
+  // the mails go to added ones at random. No draw is made without them.
+  if (extraFolders_ > 0) {
+    const std::size_t folder = i < extraFolders_ ? i : rng_.Chance(0.5) ? rng_.Below(extraFolders_) : extraFolders_;
+    if (folder < extraFolders_) {
+      mail.places.push_back(static_cast<std::uint16_t>(DemoLayout::Views().size() + folder));
+    }
+  }
+  if (extraSenders_ > 0) {
+    const std::size_t sender = i < extraSenders_ ? i : rng_.Chance(0.5) ? rng_.Below(extraSenders_) : extraSenders_;
+    if (sender < extraSenders_) mail.sender = DemoCast::Senders().size() + sender;
   }
 }
 

@@ -18,7 +18,11 @@ class DemoPlan {
 
   // Plans `mails` mails (received, sent and drafts) and, in proportion,
   // contacts, groups, appointments and tasks. `mails` >= kMinimumMails.
-  DemoPlan(std::uint64_t mails, std::uint64_t seed);
+  // A larger demo adds `extraFolders` folders (DemoLayout::ExtraFolder), each
+  // with received mail, and `extraSenders` senders (DemoCast::SenderAt), each
+  // with at least one received mail while there are mails enough. Without
+  // them the plan is the same as before they existed.
+  DemoPlan(std::uint64_t mails, std::uint64_t seed, std::size_t extraFolders = 0, std::size_t extraSenders = 0);
 
   // In order of creation, the order they are written in.
   const std::vector<PlannedDocument>& Documents() const { return documents_; }
@@ -52,7 +56,11 @@ class DemoPlan {
   std::uint64_t SizeBetween(std::uint64_t low, std::uint64_t high);
   std::size_t PickHome();
   std::size_t PickSender();
+  // Received mail number `i` of those left to chance: maybe an added folder and sender.
+  void SpreadOverExtras(PlannedDocument& mail, std::uint64_t i);
 
+  std::size_t extraFolders_ = 0;
+  std::size_t extraSenders_ = 0;
   SplitMix64 rng_;
   std::vector<PlannedDocument> documents_;
 };

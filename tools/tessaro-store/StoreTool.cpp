@@ -28,11 +28,14 @@ Commands:
   template FILE
       Writes the template database: the forms, views and folders of a mail
       file, no documents.
-  demo FILE [--mails N] [--seed N] [--target-mb M]
+  demo FILE [--mails N] [--seed N] [--target-mb M] [--folders F] [--senders S]
       Writes a demo mailbox of N mails (default 20000, at least 50) with
       contacts, appointments and tasks, the same for the same seed (default 1).
       --target-mb grows or shrinks bodies and attachments so that the file
-      comes out near M MB.
+      comes out near M MB. --folders adds folders (Clients\Client 0001, ...)
+      until there are F in all; --senders adds senders of received mail until
+      there are S (while there are mails enough), each with an address of
+      its own.
   info FILE [--json]
       File size, document count, and every view and folder in listing order.
   docs FILE [--folder NAME] [--json]
@@ -145,12 +148,16 @@ void StoreTool::Template(const std::vector<std::string>& args) {
 }
 
 void StoreTool::Demo(const std::vector<std::string>& args) {
-  const CommandLine line(args, {"mails", "seed", "target-mb"}, {});
-  line.ExpectPositionals(1, "tessaro-store demo FILE [--mails N] [--seed N] [--target-mb M]");
+  const CommandLine line(args, {"mails", "seed", "target-mb", "folders", "senders"}, {});
+  line.ExpectPositionals(
+      1, "tessaro-store demo FILE [--mails N] [--seed N] [--target-mb M] [--folders F] [--senders S]");
   DemoOptions options;
   options.mails = line.Number("mails", options.mails, DemoPlan::kMinimumMails, 10'000'000);
   options.seed = line.Number("seed", options.seed, 0, std::numeric_limits<std::uint64_t>::max());
   options.targetMb = line.Number("target-mb", 0, 1, 1'000'000);
+  // Folders are numbered in 16 bits inside a plan.
+  options.folders = line.Number("folders", 0, 1, 60'000);
+  options.senders = line.Number("senders", 0, 1, 10'000'000);
   const std::string& path = line.Positionals()[0];
   const DemoSummary summary = DemoMailbox(options).Write(path);
   out_ << path << ": " << summary.documents << " documents (" << summary.damagedDocuments << " damaged), "

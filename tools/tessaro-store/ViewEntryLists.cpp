@@ -6,13 +6,14 @@
 #include "DemoLayout.h"
 
 void ViewEntryLists::Add(std::uint16_t view, NOTEID noteId, const PlannedDocument& document) {
-  const std::string& name = DemoLayout::Views()[view].name;
-  if (!DemoLayout::IsCategorized(name)) {
+  // The folders a larger demo adds come after the layout's views and are plain.
+  if (view >= DemoLayout::Views().size() || !DemoLayout::IsCategorized(DemoLayout::Views()[view].name)) {
     plain_[view].push_back(noteId);
     return;
   }
-  const std::string& category =
-      name == "By Author" ? DemoCast::Senders()[document.sender].name : document.category;
+  const std::string& name = DemoLayout::Views()[view].name;
+  const std::string category =
+      name == "By Author" ? DemoCast::SenderAt(document.sender).name : document.category;
   categorized_[view].emplace_back(category, noteId);
 }
 

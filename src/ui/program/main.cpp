@@ -1,10 +1,13 @@
-// tessaro: the wizard. Reads no arguments.
+// tessaro: the wizard. Reads no arguments. With TESSARO_TEST_HOOK set in its
+// environment, the real-display test drives it through its standard input.
 
 #include <QApplication>
+#include <memory>
 
 #include "app/InstanceGuard.h"
 #include "app/TessaroApp.h"
 #include "ui/ResourceImages.h"
+#include "ui/TestHook.h"
 #include "ui/WizardProgram.h"
 
 int main(int argc, char** argv) {
@@ -18,5 +21,7 @@ int main(int argc, char** argv) {
   QApplication::setStyle(QStringLiteral("Fusion"));
   QApplication::setWindowIcon(ResourceImages::AppIcon());
   CTessaroApp app;
+  std::unique_ptr<TestHook> hook;
+  if (qEnvironmentVariableIsSet("TESSARO_TEST_HOOK")) hook = std::make_unique<TestHook>();
   return WizardProgram::Run(guard);
 }

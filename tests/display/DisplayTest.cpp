@@ -1,0 +1,419 @@
+// The wizard on a real X server: tessaro runs as a program of its own under
+// Xvfb on the xcb platform plugin, driven through its test hook by control
+// identifier. The outer test starts an X server with xvfb-run and runs this
+// program's DisplayRun cases inside it; those cases walk every split from
+// page 102 to the completion message and back, read the outputs through the
+// store, check every page's layout and keyboard, and leave screenshots taken
+// from the X server in the test's output folder.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "PageChecks.h"
+#include "WizardProcess.h"
+#include "store/LNDatabase.h"
+#include "store/LNNote.h"
+#include "store/LNNotesSession.h"
+#include "store/StoreWriter.h"
+
+namespace {
+
+const char* const kInnerRun = "TESSARO_DISPLAY_RUN";
+const QString kBinDir = QStringLiteral(TESSARO_BIN_DIR);
+const QString kShotDir = QStringLiteral(TESSARO_DISPLAY_OUTPUT);
+const QString kSplitDone = QStringLiteral("Splitting process for selected file has been done successfully.");
+constexpr int kInnerRunTimeoutMs = 15 * 60 * 1000;
+
+std::string Text(const QString& text) { return text.toStdString(); }
+
+// Inside the X server: one application on the xcb platform for all cases, to take screenshots with.
+class XcbEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    if (qEnvironmentVariableIsEmpty(kInnerRun)) return;
+    static int argc = 1;
+    static char name[] = "display_test";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    app_ = std::make_unique<QGuiApplication>(argc, argv);
+  }
+  void TearDown() override { app_.reset(); }
+
+ private:
+  std::unique_ptr<QGuiApplication> app_;
+};
+
+[[maybe_unused]] ::testing::Environment* const kXcbEnvironment =
+    ::testing::AddGlobalTestEnvironment(new XcbEnvironment);
+
+TEST(DisplayTest, TheWizardOnARealXServer) {
+  if (!qEnvironmentVariableIsEmpty(kInnerRun)) GTEST_SKIP() << "this is the run inside the X server";
+  const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+  if (xvfbRun.isEmpty()) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup.sh installs it)";
+  const QString self = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+  QProcess inner;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QString::fromLatin1(kInnerRun), QStringLiteral("1"));
+  environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+  // Under AddressSanitizer: the X client libraries keep caches until exit that
+  // LeakSanitizer would report; leaks are the offscreen tests' business.
+  const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
+  environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                     asan + (asan.isEmpty() ? "" : ":") + QStringLiteral("detect_leaks=0"));
+  inner.setProcessEnvironment(environment);
+  inner.setProcessChannelMode(QProcess::MergedChannels);
+  inner.start(xvfbRun, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1920x1200x24"), self,
+                        QStringLiteral("--gtest_filter=DisplayRun.*:Scales/DisplaySplits.*")});
+  ASSERT_TRUE(inner.waitForStarted()) << Text(inner.errorString());
+  ASSERT_TRUE(inner.waitForFinished(kInnerRunTimeoutMs)) << "the display run did not end";
+  const QString output = QString::fromLocal8Bit(inner.readAll());
+  EXPECT_EQ(inner.exitCode(), 0) << Text(output);
+  EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ]"))) << Text(output);
+  std::printf("screenshots: %s\n", qPrintable(kShotDir));
+}
+
+// The cases that run on the X server that the outer test started.
+class DisplayRun : public ::testing::Test {
+ protected:
+
+  void SetUp() override {
+    if (qEnvironmentVariableIsEmpty(kInnerRun)) GTEST_SKIP() << "runs inside the X server of DisplayTest";
+    ASSERT_TRUE(dir_.isValid());
+    mailbox_ = dir_.filePath(QStringLiteral("demo.nsf"));
+    QProcess store;
+    store.start(kBinDir + QStringLiteral("/tessaro-store"),
+                {QStringLiteral("demo"), mailbox_, QStringLiteral("--mails"), QStringLiteral("3000"),
+                 QStringLiteral("--target-mb"), QStringLiteral("40"), QStringLiteral("--seed"), QStringLiteral("3")});
+    ASSERT_TRUE(store.waitForFinished(120000) && store.exitCode() == 0) << "tessaro-store demo failed";
+  }
+
+  // Starts tessaro at `scale` and waits for page 102.
+  void Start(int scale) {
+    scale_ = scale;
+    QDir(kShotDir).mkpath(QStringLiteral("."));
+    wizard_ = std::make_unique<WizardProcess>(kBinDir + QStringLiteral("/tessaro"), scale, dir_.filePath("xdg"));
+    ASSERT_TRUE(wizard_->Started());
+    ASSERT_FALSE(WaitForPage(QStringLiteral("102")).isEmpty()) << Text(wizard_->ErrorOutput());
+  }
+
+  // The state once page `name` is shown and has the keyboard.
+  QJsonObject WaitForPage(const QString& name) {
+    return wizard_->WaitFor([&](const QJsonObject& state) {
+      const QJsonObject window = WizardProcess::Window(state, name);
+      if (window.isEmpty() || !WizardProcess::MessageBox(state).isEmpty()) return false;
+      if (window[QStringLiteral("active")].toBool()) return true;
+      // The X server runs no window manager: the page asks for the keyboard itself.
+      wizard_->Send(QStringLiteral("activate"));
+      return false;
+    });
+  }
+
+  QJsonObject WaitForMessage(const QString& text) {
+    return wizard_->WaitFor([&](const QJsonObject& state) {
+      return WizardProcess::MessageBox(state)[QStringLiteral("text")].toString() == text;
+    });
+  }
+
+  // A screenshot of `window` (a state's window) from the X server's screen.
+  void Shoot(const QJsonObject& window, const QString& name) {
+    const QJsonArray box = window[QStringLiteral("geometry")].toArray();
+    ASSERT_EQ(box.size(), 4) << Text(name);
+    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(
+        0, box[0].toInt() * scale_, box[1].toInt() * scale_, box[2].toInt() * scale_, box[3].toInt() * scale_);
+    const QString file = QDir(kShotDir).filePath(QStringLiteral("%1x-%2.png").arg(scale_).arg(name));
+    EXPECT_TRUE(shot.save(file)) << Text(file);
+  }
+
+  // Screenshot and layout checks of page `name`, as it is now.
+  QJsonObject Look(const QString& page, const QString& shotName) {
+    const QJsonObject state = WaitForPage(page);
+    const QJsonObject window = WizardProcess::Window(state, page);
+    EXPECT_FALSE(window.isEmpty()) << "page " << Text(page) << " not shown";
+    Shoot(window, shotName);
+    for (const QString& problem : PageChecks::LayoutProblems(window)) ADD_FAILURE() << Text(problem);
+    return window;
+  }
+
+  void Click(const QString& id) { ASSERT_TRUE(wizard_->Ok(QStringLiteral("click ") + id)) << "click " << Text(id); }
+
+  // The picker opened by `browseId`: a screenshot, then `path` chosen in it.
+  void Browse(const QString& browseId, const QString& path, const QString& shotName) {
+    Click(browseId);
+    const QJsonObject state = wizard_->WaitFor([](const QJsonObject& s) {
+      for (const QJsonValue& window : s[QStringLiteral("windows")].toArray()) {
+        if (window[QStringLiteral("class")].toString() == QLatin1String("QFileDialog")) return true;
+      }
+      return false;
+    });
+    for (const QJsonValue& window : state[QStringLiteral("windows")].toArray()) {
+      if (window[QStringLiteral("class")].toString() == QLatin1String("QFileDialog")) Shoot(window.toObject(), shotName);
+    }
+    ASSERT_TRUE(wizard_->Ok(QStringLiteral("choose ") + path));
+  }
+
+  // Split on `page` into the fresh folder `out`: shots while running, of the closing message and after.
+  void SplitInto(const QString& page, const QString& splitId, const QString& out) {
+    QDir().mkpath(out);
+    Browse(QStringLiteral("1000"), out, page + QStringLiteral("-folder-picker"));
+    Click(splitId);
+    const QJsonObject running = wizard_->WaitFor([&](const QJsonObject& state) {
+      const QJsonObject window = WizardProcess::Window(state, page);
+      return state[QStringLiteral("running")].toInt() == 1 &&
+             !WizardProcess::Control(window, QStringLiteral("1019")).isEmpty();
+    });
+    if (!running.isEmpty()) Shoot(WizardProcess::Window(running, page), page + QStringLiteral("-running"));
+    const QJsonObject done = WaitForMessage(kSplitDone);
+    ASSERT_FALSE(done.isEmpty()) << "no completion message on " << Text(page);
+    Shoot(WizardProcess::MessageBox(done), page + QStringLiteral("-done-message"));
+    ASSERT_TRUE(wizard_->Ok(QStringLiteral("answer OK")));
+  }
+
+  // Page 130's option `radio`, Next, and the page that opens.
+  void ChooseOption(const QString& radio, const QString& next) {
+    Click(radio);
+    Click(QStringLiteral("1000"));
+    ASSERT_FALSE(WaitForPage(next).isEmpty()) << "page " << Text(next);
+  }
+
+  // Document counts of the databases in `out`, by file name.
+  static std::map<QString, std::size_t> Outputs(const QString& out) {
+    std::map<QString, std::size_t> counts;
+    LNNotesSession session;
+    session.Initialize();
+    for (const QString& file : QDir(out).entryList({QStringLiteral("*.nsf")}, QDir::Files, QDir::Name)) {
+      LNDatabase db;
+      session.GetDatabase(QDir(out).filePath(file).toStdString(), &db);
+      db.Open();
+      counts[file] = store::ListNotes(db, NOTE_CLASS_DOCUMENT).size();
+      db.Close();
+    }
+    return counts;
+  }
+
+  static std::size_t Total(const std::map<QString, std::size_t>& outputs) {
+    std::size_t total = 0;
+    for (const auto& [file, count] : outputs) total += count;
+    return total;
+  }
+
+  static bool AllStartWith(const std::map<QString, std::size_t>& outputs, const QString& prefix) {
+    for (const auto& [file, count] : outputs) {
+      if (!file.startsWith(prefix) || count == 0) return false;
+    }
+    return !outputs.empty();
+  }
+
+  // Tab from the first focusable control round the page: the controls in the
+  // order visited, until the focus comes back.
+  QStringList TabCycle(const QJsonObject& window) {
+    const QStringList focusable = PageChecks::FocusableControls(window);
+    if (focusable.isEmpty()) return {};
+    wizard_->Ok(QStringLiteral("focus ") + focusable.front());
+    QStringList visited{wizard_->Send(QStringLiteral("state"))[QStringLiteral("focus")].toString()};
+    for (qsizetype n = 0; n < focusable.size() + 2; ++n) {
+      wizard_->Ok(QStringLiteral("key Tab"));
+      wizard_->Send(QStringLiteral("state"));  // the key has been handled once this answers
+      const QString focus = wizard_->Send(QStringLiteral("state"))[QStringLiteral("focus")].toString();
+      if (focus == visited.front()) break;
+      visited << focus;
+    }
+    return visited;
+  }
+
+  // Tab visits every focusable control once, and the button row at the
+  // bottom left to right: Help, then Back, Next or Split, then Close.
+  void CheckTabOrder(const QString& page) {
+    const QJsonObject window = WizardProcess::Window(WaitForPage(page), page);
+    const QStringList cycle = TabCycle(window);
+    QStringList expected = PageChecks::FocusableControls(window);
+    QStringList sortedCycle = cycle;
+    sortedCycle.sort();
+    expected.sort();
+    EXPECT_EQ(sortedCycle, expected) << "page " << Text(page) << ": " << Text(cycle.join(' '));
+    const qsizetype help = cycle.indexOf(QStringLiteral("1022"));
+    const qsizetype close = cycle.indexOf(QStringLiteral("1"));
+    EXPECT_TRUE(help >= 0 && close > help) << "page " << Text(page) << ": " << Text(cycle.join(' '));
+  }
+
+  QTemporaryDir dir_;
+  QString mailbox_;
+  int scale_ = 1;
+  std::unique_ptr<WizardProcess> wizard_;
+};
+
+TEST_F(DisplayRun, EnterAndEscapeAreSwallowedAndSpacePressesTheFocusedButton) {
+  Start(1);
+  const QJsonObject first = Look(QStringLiteral("102"), QStringLiteral("102"));
+  CheckTabOrder(QStringLiteral("102"));
+  ASSERT_TRUE(wizard_->Ok(QStringLiteral("focus 1")));
+  for (const char* key : {"Return", "Escape"}) {
+    ASSERT_TRUE(wizard_->Ok(QStringLiteral("key ") + QString::fromLatin1(key)));
+    wizard_->Send(QStringLiteral("state"));
+    const QJsonObject state = wizard_->Send(QStringLiteral("state"));
+    EXPECT_TRUE(WizardProcess::MessageBox(state).isEmpty()) << key << " pressed Close";
+    EXPECT_FALSE(WizardProcess::Window(state, QStringLiteral("102")).isEmpty()) << key << " closed the page";
+  }
+  ASSERT_TRUE(wizard_->Ok(QStringLiteral("key Space")));
+  const QJsonObject asked = WaitForMessage(QStringLiteral("Do you want to close application ?"));
+  ASSERT_FALSE(asked.isEmpty()) << "Space on Close";
+  Shoot(WizardProcess::MessageBox(asked), QStringLiteral("102-close-question"));
+  ASSERT_TRUE(wizard_->Ok(QStringLiteral("answer No")));
+
+  Browse(QStringLiteral("1000"), mailbox_, QStringLiteral("102-file-picker"));
+  ASSERT_FALSE(WaitForPage(QStringLiteral("102")).isEmpty());
+  ASSERT_TRUE(wizard_->Ok(QStringLiteral("focus 1001")));
+  ASSERT_TRUE(wizard_->Ok(QStringLiteral("key Space")));
+  EXPECT_FALSE(WaitForPage(QStringLiteral("129")).isEmpty()) << "Space on Next";
+  wizard_->WaitFor([](const QJsonObject& state) {
+    return WizardProcess::Control(WizardProcess::Window(state, QStringLiteral("129")), QStringLiteral("1"))
+        [QStringLiteral("enabled")].toBool();
+  });
+  Click(QStringLiteral("1"));
+  ASSERT_FALSE(WaitForMessage(QStringLiteral("Do you want to close application ?")).isEmpty());
+  ASSERT_TRUE(wizard_->Ok(QStringLiteral("answer Yes")));
+  EXPECT_EQ(wizard_->WaitForExit(), 0);
+}
+
+class DisplaySplits : public DisplayRun, public ::testing::WithParamInterface<int> {
+ protected:
+  QString Out(const char* name) const { return dir_.filePath(QStringLiteral("out-%1-%2").arg(scale_).arg(name)); }
+
+  void OpenTheMailbox() {
+    Browse(QStringLiteral("1000"), mailbox_, QStringLiteral("102-file-picker"));
+    Click(QStringLiteral("1001"));
+    const QJsonObject scanning = WaitForPage(QStringLiteral("129"));
+    Shoot(WizardProcess::Window(scanning, QStringLiteral("129")), QStringLiteral("129-scanning"));
+    wizard_->WaitFor([](const QJsonObject& state) {
+      return WizardProcess::Control(WizardProcess::Window(state, QStringLiteral("129")), QStringLiteral("1"))
+          [QStringLiteral("enabled")].toBool();
+    });
+    const QJsonObject info = Look(QStringLiteral("129"), QStringLiteral("129"));
+    // Each value stands on its caption's line.
+    const QJsonArray controls = info[QStringLiteral("controls")].toArray();
+    for (const auto& [caption, value] : {std::pair{"NSF File Name:", "1002"}, std::pair{"NSF File Size(Bytes):", "1003"},
+                                         std::pair{"Total Mails:", "1004"}}) {
+      int captionTop = -1;
+      for (const QJsonValue& control : controls) {
+        if (control[QStringLiteral("text")].toString() == QLatin1String(caption)) {
+          captionTop = control[QStringLiteral("geometry")].toArray()[1].toInt();
+        }
+      }
+      EXPECT_EQ(WizardProcess::Control(info, QString::fromLatin1(value))[QStringLiteral("geometry")].toArray()[1].toInt(),
+                captionTop)
+          << caption;
+    }
+    CheckTabOrder(QStringLiteral("129"));
+    Click(QStringLiteral("1001"));
+    Look(QStringLiteral("130"), QStringLiteral("130"));
+    CheckTabOrder(QStringLiteral("130"));
+  }
+
+  std::map<QString, std::size_t> SizeSplit() {
+    ChooseOption(QStringLiteral("1008"), QStringLiteral("131"));
+    Look(QStringLiteral("131"), QStringLiteral("131"));
+    CheckTabOrder(QStringLiteral("131"));
+    EXPECT_TRUE(wizard_->Ok(QStringLiteral("set 1005 30")));
+    SplitInto(QStringLiteral("131"), QStringLiteral("1001"), Out("size"));
+    Look(QStringLiteral("131"), QStringLiteral("131-after-run"));
+    Click(QStringLiteral("1018"));
+    WaitForPage(QStringLiteral("130"));
+    return Outputs(Out("size"));
+  }
+
+  std::map<QString, std::size_t> DateSplit() {
+    ChooseOption(QStringLiteral("1009"), QStringLiteral("132"));
+    Look(QStringLiteral("132"), QStringLiteral("132"));
+    CheckTabOrder(QStringLiteral("132"));
+    Click(QStringLiteral("1008"));
+    EXPECT_TRUE(wizard_->Ok(QStringLiteral("select 1013 0")));
+    Look(QStringLiteral("132"), QStringLiteral("132-predefined"));
+    Click(QStringLiteral("1018"));
+    Look(QStringLiteral("134"), QStringLiteral("134"));
+    CheckTabOrder(QStringLiteral("134"));
+    SplitInto(QStringLiteral("134"), QStringLiteral("1001"), Out("date"));
+    Look(QStringLiteral("134"), QStringLiteral("134-after-run"));
+    Click(QStringLiteral("1018"));
+    WaitForPage(QStringLiteral("132"));
+    Click(QStringLiteral("1019"));
+    WaitForPage(QStringLiteral("130"));
+    return Outputs(Out("date"));
+  }
+
+  std::map<QString, std::size_t> SenderSplit() {
+    Click(QStringLiteral("1010"));
+    Click(QStringLiteral("1000"));
+    const QJsonObject scanned = WaitForMessage(QStringLiteral("Processing complete"));
+    EXPECT_FALSE(scanned.isEmpty()) << "the sender scan did not end";
+    Shoot(WizardProcess::Window(scanned, QStringLiteral("133")), QStringLiteral("133-scanning"));
+    Shoot(WizardProcess::MessageBox(scanned), QStringLiteral("133-scan-message"));
+    EXPECT_TRUE(wizard_->Ok(QStringLiteral("answer OK")));
+    Look(QStringLiteral("133"), QStringLiteral("133"));
+    CheckTabOrder(QStringLiteral("133"));
+    Click(QStringLiteral("1000"));
+    WaitForPage(QStringLiteral("134"));
+    SplitInto(QStringLiteral("134"), QStringLiteral("1001"), Out("sender"));
+    Click(QStringLiteral("1018"));
+    WaitForPage(QStringLiteral("133"));
+    Click(QStringLiteral("1001"));
+    WaitForPage(QStringLiteral("130"));
+    return Outputs(Out("sender"));
+  }
+
+  std::map<QString, std::size_t> FolderSplit(const QString& radio, const char* name) {
+    ChooseOption(radio, QStringLiteral("134"));
+    SplitInto(QStringLiteral("134"), QStringLiteral("1001"), Out(name));
+    Click(QStringLiteral("1018"));
+    WaitForPage(QStringLiteral("130"));
+    return Outputs(Out(name));
+  }
+};
+
+TEST_P(DisplaySplits, EveryPageOfTheFiveSplits) {
+  Start(GetParam());
+  Look(QStringLiteral("102"), QStringLiteral("102"));
+  ASSERT_NO_FATAL_FAILURE(OpenTheMailbox());
+
+  const auto size = SizeSplit();
+  const auto date = DateSplit();
+  const auto sender = SenderSplit();
+  const auto single = FolderSplit(QStringLiteral("1011"), "single");
+  const auto perFolder = FolderSplit(QStringLiteral("1012"), "per-folder");
+
+  ASSERT_EQ(single.size(), 1u);
+  const std::size_t all = single.begin()->second;
+  EXPECT_TRUE(AllStartWith(single, QStringLiteral("SelectedfolderBased")));
+  EXPECT_GT(all, 2000u) << "the demo's mails, in its folders";
+  EXPECT_TRUE(AllStartWith(size, QStringLiteral("splitsizebased")));
+  EXPECT_GE(size.size(), 2u) << "30 MB parts of a 40 MB mailbox";
+  EXPECT_EQ(Total(size), all) << "the size split takes every document once";
+  EXPECT_TRUE(AllStartWith(date, QStringLiteral("SplitDateBased")));
+  EXPECT_EQ(Total(date), all) << "\"All Time\" takes every document";
+  EXPECT_TRUE(AllStartWith(sender, QStringLiteral("SplitEmailIdBased")));
+  EXPECT_GT(Total(sender), 0u);
+  EXPECT_LT(Total(sender), all) << "mails without a sender address stay out";
+  EXPECT_GT(perFolder.size(), 20u);
+  EXPECT_GE(Total(perFolder), all) << "a mail in two folders is in both of their databases";
+
+  Click(QStringLiteral("1"));
+  ASSERT_FALSE(WaitForMessage(QStringLiteral("Do you want to close application ?")).isEmpty());
+  ASSERT_TRUE(wizard_->Ok(QStringLiteral("answer Yes")));
+  EXPECT_EQ(wizard_->WaitForExit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, DisplaySplits, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& scale) {
+                           return "At" + std::to_string(scale.param * 100) + "Percent";
+                         });
+
+}  // namespace
