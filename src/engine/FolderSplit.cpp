@@ -50,6 +50,7 @@ QString UniqueDatabaseName(PerFolderRun& run, const QString& folderName) {
 
 // Begins the per-folder database of a folder; false when it cannot be made.
 bool BeginFolderDatabase(OutputSplitPage& page, PerFolderRun& run, const QString& folderName) {
+  if (!CloseOutputDatabase(page)) return false;  // the previous output failed: the run ends there
   const QString path =
       OutputDatabasePath(page.m_outputDir, UniqueDatabaseName(run, folderName) + RunStamp(Clock::Now()));
   page.AddLogRow(QStringLiteral("Creating Database: ") + path);
@@ -128,7 +129,7 @@ void RunPerFolderSplit(OutputSplitPage& page) {
   WriteStartTimeLine(frame.stamp);
   PerFolderRun perFolder;
   WalkTakenFolders(page, SelectAll, &perFolder);
-  page.m_outputDb.Close();
+  CloseOutputDatabase(page);
   EndRun(page, frame);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/SplitPage.h"
 #include "engine/StoreText.h"
 #include "engine/FolderTreeBuilder.h"
+#include "engine/OutputDatabase.h"
 #include "store/CoreApi.h"
 #include "store/LNDatabase.h"
 #include "store/LNDocument.h"
@@ -71,13 +72,19 @@ void TransferEntry(SplitPage& page, const LNViewFolder& source, std::uint32_t in
     ++counts.notSaved;
     ++app.m_errorCount;
     WriteErrorLine();
+  } else {
+    page.m_commitLedger.Copied(noteId, newNoteId);
   }
   if (onCopyTried) onCopyTried(size);
   doc.Close();
   WriteItemBlock(noteId, form, newNoteId);
-  if (copyStatus == 0 && destination.FolderAddDocument(newNoteId) != LNNOERROR && IsContactForm(form)) {
+  if (copyStatus != 0) return;
+  if (destination.FolderAddDocument(newNoteId) != LNNOERROR && IsContactForm(form)) {
     page.m_contactFolder.FolderAddDocument(newNoteId);
   }
+  // Met through a view: listed in the output's view of that name, as the
+  // source lists it there. Views refuse filing, so this is the only way in.
+  if (destination.GetState() && !destination.IsFolder()) destination.IndexDocument(newNoteId);
 }
 
 }  // namespace
@@ -121,6 +128,7 @@ bool TransferFolder(SplitPage& page, LNViewFolder& destination, NOTEID noteId, c
                     const std::function<bool()>& beforeEntry) {
   CTessaroApp& app = TessaroApp();
   FolderCounts counts;
+  const std::uint64_t ledgerFolder = page.m_commitLedger.BeginFolder();
   try {
     LNViewFolder source;
     app.m_sourceDb.GetViewFolder(noteId, &source);
@@ -133,11 +141,13 @@ bool TransferFolder(SplitPage& page, LNViewFolder& destination, NOTEID noteId, c
       } catch (const LNStatusError&) {
         // The entry is abandoned; what was counted for it stays counted.
       }
+      if (!OutputWritesHold(page)) break;
     }
     source.Close();
   } catch (const LNStatusError&) {
     return !StopRequested();
   }
+  counts.notSaved += page.m_commitLedger.LostFrom(ledgerFolder);
   const QString summary = FolderSummaryText(counts.found, counts.Saved(), counts.duplicates, counts.notSaved);
   if (!StopRequested()) page.AddLogRow(summary);
   WriteFolderSummary(summary);

@@ -1,6 +1,7 @@
 #include "engine/OutputDatabase.h"
 
 #include <QDir>
+#include <QFile>
 
 #include "app/AppPaths.h"
 #include "app/TessaroApp.h"
@@ -17,6 +18,28 @@ void CloseContactFolder(SplitPage& page) {
     page.m_contactFolder.Save(0);
     page.m_contactFolder.Close();
   }
+}
+
+QString OutputPath(const SplitPage& page) { return FromStoreText(page.m_outputDb.GetFilePath()); }
+
+// The failed write's status and what it cost, into the log and the page.
+void RecordWriteFailure(SplitPage& page, LNSTATUS status) {
+  CTessaroApp& app = TessaroApp();
+  const QString reason = QString::fromLatin1(LNStatusText(status)) + QStringLiteral(": ") + OutputPath(page);
+  if (page.m_writeFailure.isEmpty()) {
+    page.m_writeFailure = reason;
+    WriteWriteFailedLine(reason);
+  }
+  for (const CommitLedger::Copy& copy : page.m_commitLedger.LosePending()) {
+    ++app.m_errorCount;
+    WriteNotSavedLine(copy.sourceId);
+  }
+  app.m_continue = 0;
+}
+
+void RemoveStoreFile(const QString& path) {
+  QFile::remove(path + QStringLiteral("-journal"));
+  QFile::remove(path);
 }
 }  // namespace
 
@@ -38,7 +61,7 @@ bool CreateOutputDatabase(SplitPage& page, const QString& path, OutputMode mode)
   CTessaroApp& app = TessaroApp();
   if (mode == OutputMode::PerFolder) {
     CloseContactFolder(page);
-    page.m_outputDb.Close();
+    CloseOutputDatabase(page);
   }
   LNCreateDatabaseOptions options;
   options.SetCopyDesignOnly(true);
@@ -48,6 +71,7 @@ bool CreateOutputDatabase(SplitPage& page, const QString& path, OutputMode mode)
   if (status != LNNOERROR) return false;
 
   WriteDatabaseCreatedLine(path);
+  page.m_commitLedger.BeginDatabase();
   try {
     page.m_outputDb.Open();
   } catch (const LNStatusError&) {
@@ -65,8 +89,27 @@ bool CreateOutputDatabase(SplitPage& page, const QString& path, OutputMode mode)
   return true;
 }
 
-void FinishOutputDatabase(SplitPage& page) {
+bool FinishOutputDatabase(SplitPage& page) {
   page.m_contactFolder.Save(0);
   page.m_contactFolder.Close();
-  page.m_outputDb.Close();
+  return CloseOutputDatabase(page);
+}
+
+bool CloseOutputDatabase(SplitPage& page) {
+  if (!page.m_outputDb.IsOpen()) return true;
+  const QString path = OutputPath(page);
+  const LNSTATUS status = page.m_outputDb.Close();
+  page.m_commitLedger.Settle(page.m_outputDb);
+  if (status == LNNOERROR) return true;
+  RecordWriteFailure(page, status);
+  if (page.m_commitLedger.SavedInDatabase() == 0) RemoveStoreFile(path);
+  return false;
+}
+
+bool OutputWritesHold(SplitPage& page) {
+  page.m_commitLedger.Settle(page.m_outputDb);
+  const LNSTATUS status = page.m_outputDb.GetWriteFailure();
+  if (status == LNNOERROR) return true;
+  RecordWriteFailure(page, status);
+  return false;
 }

@@ -22,5 +22,15 @@ enum class OutputMode { OneDatabase, PerRange, PerFolder, PerSize };
 // m_copiedNoteIds. Returns false when the database could not be created; the
 // caller reports that.
 bool CreateOutputDatabase(SplitPage& page, const QString& path, OutputMode mode);
-// Saves and closes the "Contact Folder", then closes the database.
-void FinishOutputDatabase(SplitPage& page);
+// Saves and closes the "Contact Folder", then closes the database
+// (CloseOutputDatabase). False when the close failed.
+bool FinishOutputDatabase(SplitPage& page);
+// Closes page.m_outputDb and settles its copies: saved when committed; on a
+// failed commit or close as OutputWritesHold says, and an output left holding
+// no document is removed. False when the close failed.
+bool CloseOutputDatabase(SplitPage& page);
+// Checks the output after writes and counts what it committed. When a write
+// has failed: the copies not yet committed count as not saved and as errors,
+// each named in the log; page.m_writeFailure says why, and the run is asked
+// to stop (it ends like a Stop). Returns false once the output has failed.
+bool OutputWritesHold(SplitPage& page);

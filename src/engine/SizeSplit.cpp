@@ -67,8 +67,8 @@ bool TransferFolderBySize(SizeSplitPage& page, NOTEID noteId) {
       page.m_fallbackFolderNumber = 0;
       page.m_startNewDatabase = true;
       CloseFolder(destination);
-      FinishOutputDatabase(page);
       folderReady = false;
+      if (!FinishOutputDatabase(page)) return false;
     }
     if (page.m_startNewDatabase) {
       QString path;
@@ -124,6 +124,11 @@ void RunSizeSplit(SizeSplitPage& page) {
   page.SetProgressPosition(page.m_takenItemCount);
   FinishOutputDatabase(page);
   app.m_copiedNoteIds.clear();
+  if (!page.m_writeFailure.isEmpty()) {
+    EndFailedRun(page, frame);
+    page.SetSizeBoxEnabled(true);
+    return;
+  }
   WriteRunSummaryLines(frame.start);
   page.AddLogRow(QStringLiteral("Work Completed !!!"));
   frame.threadSession.TermThread();

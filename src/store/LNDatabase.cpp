@@ -44,6 +44,10 @@ bool LNDatabase::IsOpen() const { return impl_ && impl_->IsOpen(); }
 
 LNSTATUS LNDatabase::Close() { return impl_ ? impl_->Close() : LNNOERROR; }
 
+LNSTATUS LNDatabase::GetWriteFailure() const { return impl_ ? impl_->WriteFailure() : LNNOERROR; }
+
+bool LNDatabase::IsNoteCommitted(NOTEID noteId) const { return impl_ && impl_->IsCommitted(noteId); }
+
 DBHANDLE LNDatabase::GetDatabaseHandle(int) const { return impl_ ? impl_->Handle() : 0; }
 
 std::uint64_t LNDatabase::GetSize() const { return impl_ ? store_detail::FileSize(impl_->Path().str()) : 0; }

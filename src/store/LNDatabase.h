@@ -35,8 +35,17 @@ class LNDatabase {
   LNSTATUS Open();
   bool IsOpen() const;
   // Commits what is pending, closes, and for a written database flushes the
-  // file to disk. Safe to call twice.
+  // file to disk. Safe to call twice. Returns the status of a failed commit or
+  // sync, or of an earlier failed write (see GetWriteFailure).
   LNSTATUS Close();
+
+  // LNNOERROR while every write went well. After a write or commit failed
+  // (LNERR_DISK_FULL, LNERR_IO) the uncommitted notes are gone, the file
+  // stays at its last commit and every further write fails with this status.
+  LNSTATUS GetWriteFailure() const;
+  // True once note `noteId` of this database is in a committed transaction,
+  // and stays true after Close; false for 0 and for notes lost to a failure.
+  bool IsNoteCommitted(NOTEID noteId) const;
 
   // The core handle for NSFDbCopyNote; 0 when not open. `flags` is ignored.
   DBHANDLE GetDatabaseHandle(int flags = 1) const;

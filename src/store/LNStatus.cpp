@@ -32,6 +32,8 @@ const char* LNStatusText(LNSTATUS status) {
       return "Invalid argument";
     case LNERR_NOT_INITIALIZED:
       return "Session is not initialized";
+    case LNERR_DISK_FULL:
+      return "Disk is full";
     default:
       return "Unknown status";
   }

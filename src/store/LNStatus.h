@@ -33,6 +33,7 @@ enum : LNSTATUS {
   LNERR_EXISTS = 0x010C,             // a folder of that name exists already
   LNERR_INVALID_ARGUMENT = 0x010D,   // an empty name, an id of the wrong kind, a bad index
   LNERR_NOT_INITIALIZED = 0x010E,    // the session was not initialised
+  LNERR_DISK_FULL = 0x0120,          // a write found the file system (or the file size limit) full
 };
 
 // The message text of a status, in English; "Unknown status" for others.

@@ -203,7 +203,8 @@ const LNSTATUS kAllStatuses[] = {LNERR_NOT_FOUND,           LNERR_FILE_NOT_FOUND
                                  LNERR_READ_ONLY,           LNERR_NOT_OPEN,
                                  LNERR_INVALID_HANDLE,      LNERR_NOTE_DAMAGED,
                                  LNERR_FOLDER_OPEN_REFUSED, LNERR_EXISTS,
-                                 LNERR_INVALID_ARGUMENT,    LNERR_NOT_INITIALIZED};
+                                 LNERR_INVALID_ARGUMENT,    LNERR_NOT_INITIALIZED,
+                                 LNERR_DISK_FULL};
 
 TEST(StoreStatus, EveryStatusHasItsOwnText) {
   std::set<std::string> texts;

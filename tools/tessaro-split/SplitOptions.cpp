@@ -36,7 +36,8 @@ const char* const kSplitUsage =
     "\n"
     "Exit codes: 0 done, 1 no database could be made, 2 bad usage, 3 source missing or unreadable,\n"
     "4 source is not a mail database, 5 output directory missing, 6 template sample.nsf missing,\n"
-    "7 a value that does not fit (range, period, size, folder, sender).\n";
+    "7 a value that does not fit (range, period, size, folder, sender),\n"
+    "11 writing an output failed (disk full or I/O error); the run ended early.\n";
 
 namespace {
 

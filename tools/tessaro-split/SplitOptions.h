@@ -37,4 +37,5 @@ enum ExitCode : int {
   kExitOutputDirMissing = 5,
   kExitTemplateMissing = 6,
   kExitBadValue = 7,       // a range, period, size, folder or sender that does not fit
+  kExitWriteFailed = 11,   // writing an output failed (disk full or I/O error); the run ended early
 };

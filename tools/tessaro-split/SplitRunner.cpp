@@ -197,7 +197,8 @@ bool ChooseSplitSize(const SplitOptions& options, ConsoleSizePage& page) {
 struct RunOutcome {
   QStringList rows;
   QStringList messages;
-  std::uint64_t documentsSaved = 0;
+  std::uint64_t documentsSaved = 0;  // committed to the outputs
+  QString writeFailure;              // why an output could not be written, if it could not
 };
 
 RunOutcome RunSplit(const SplitOptions& options, const FolderTree& tree, int* exitCode) {
@@ -215,7 +216,7 @@ RunOutcome RunSplit(const SplitOptions& options, const FolderTree& tree, int* ex
     }
     page.m_startNewDatabase = true;
     RunSizeSplit(page);
-    return {page.rows, page.messages, page.progress.DocumentsSaved()};
+    return {page.rows, page.messages, page.m_commitLedger.SavedInRun(), page.m_writeFailure};
   }
   ConsoleOutputPage page;
   page.m_folderTree = &tree;
@@ -231,7 +232,7 @@ RunOutcome RunSplit(const SplitOptions& options, const FolderTree& tree, int* ex
     return {};
   }
   RunChosenSplit(page);
-  return {page.rows, page.messages, page.progress.DocumentsSaved()};
+  return {page.rows, page.messages, page.m_commitLedger.SavedInRun(), page.m_writeFailure};
 }
 
 void PrintReport(const SplitOptions& options, const RunOutcome& outcome, const QStringList& outputs, bool stopped) {
@@ -315,5 +316,6 @@ int RunSplitCommand(const SplitOptions& options) {
   PrintReport(options, outcome, outputs, stopped);
   app.m_sourceDb.Close();
   app.m_session.Term(0);
+  if (!outcome.writeFailure.isEmpty()) return kExitWriteFailed;
   return outputs.isEmpty() ? kExitNoOutput : kExitOk;
 }

@@ -157,9 +157,11 @@ LNSTATUS Database::AddNote(WORD noteClass, const LNDatetime& created, const std:
     insert.Bind(1, BodyKey(target, item.seq));
     insert.Bind(2, static_cast<std::int64_t>(NoteCodec::BodyChecksum(item.seq, bytes.data(), bytes.size())));
     insert.BindBlob(3, bytes.data(), bytes.size());
-    if (insert.Step() != SQLITE_DONE) {
+    const int rc = insert.Step();
+    if (rc != SQLITE_DONE) {
+      status = WriteFailed(rc);
       DiscardBodies(target);
-      return LNERR_IO;
+      return status;
     }
     ++header.bodyCount;
   }
@@ -169,6 +171,8 @@ LNSTATUS Database::AddNote(WORD noteClass, const LNDatetime& created, const std:
   if (status != LNNOERROR) return status;
   *id = target;
   NoteAdded(target, noteClass);
+  status = ListInAllDocumentsView(target, noteClass);
+  if (status != LNNOERROR) return status;
   return NoteWritten(header.size);
 }
 
@@ -187,9 +191,11 @@ LNSTATUS Database::InsertNoteRow(NOTEID id, const NoteHeader& header, const void
   } else {
     insert.BindBlob(8, summary, summarySize);
   }
-  if (insert.Step() == SQLITE_DONE) return LNNOERROR;
+  const int rc = insert.Step();
+  if (rc == SQLITE_DONE) return LNNOERROR;
+  const LNSTATUS status = WriteFailed(rc);
   DiscardBodies(id);
-  return LNERR_IO;
+  return status;
 }
 
 void Database::NoteAdded(NOTEID id, WORD noteClass) {
@@ -227,6 +233,8 @@ LNSTATUS Database::CopyNoteFrom(Database& source, NOTEID id, NOTEID* newId, WORD
   if (newId) *newId = target;
   if (noteClass) *noteClass = header.noteClass;
   NoteAdded(target, header.noteClass);
+  status = ListInAllDocumentsView(target, header.noteClass);
+  if (status != LNNOERROR) return status;
   return NoteWritten(header.size);
 }
 
@@ -255,7 +263,8 @@ LNSTATUS Database::CopyBodies(Database& source, NOTEID from, NOTEID to, std::uin
     insert.Bind(1, BodyKey(to, seq));
     insert.Bind(2, checksum);
     insert.BindBlob(3, data, size);
-    if (insert.Step() != SQLITE_DONE) status = LNERR_IO;
+    const int inserted = insert.Step();
+    if (inserted != SQLITE_DONE) status = WriteFailed(inserted);
     ++copied;
   }
   source.TrimBodyBuffer();
@@ -266,6 +275,7 @@ LNSTATUS Database::CopyBodies(Database& source, NOTEID from, NOTEID to, std::uin
 }
 
 void Database::DiscardBodies(NOTEID id) {
+  if (writeFailure_ != LNNOERROR) return;  // rolled back already, and no write may follow
   Statement::Use remove(Stmt(kDeleteBodies));
   remove.Bind(1, BodyKey(id, 0));
   remove.Bind(2, BodyKey(id, kLastSeq));

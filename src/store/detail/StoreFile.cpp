@@ -88,11 +88,7 @@ void RemoveStoreFiles(const std::string& path) {
   ::unlink(path.c_str());
 }
 
-LNSTATUS SyncToDisk(const std::string& path) {
-  const LNSTATUS status = SyncPath(path, O_RDONLY);
-  if (status != LNNOERROR) return status;
-  return SyncPath(DirectoryOf(path), O_RDONLY | O_DIRECTORY);
-}
+LNSTATUS SyncDirectory(const std::string& path) { return SyncPath(DirectoryOf(path), O_RDONLY | O_DIRECTORY); }
 
 std::uint64_t FileSize(const std::string& path) {
   struct stat info;

@@ -28,8 +28,8 @@ LNSTATUS CreateExclusive(const std::string& path);
 // Removes a store file we created and its journal.
 void RemoveStoreFiles(const std::string& path);
 
-// Flushes the file and then its directory entry to disk.
-LNSTATUS SyncToDisk(const std::string& path);
+// Flushes the directory entry of the file at `path` to disk.
+LNSTATUS SyncDirectory(const std::string& path);
 
 // Size in bytes; 0 when the file cannot be examined.
 std::uint64_t FileSize(const std::string& path);
