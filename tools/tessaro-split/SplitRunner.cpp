@@ -73,13 +73,14 @@ bool SelectFolders(FolderTree& tree, const SplitOptions& options) {
   return true;
 }
 
+// A bare date covers its whole day: an end without a time means 23:59:59.
+// (QDateTime would read a bare ISO date as a valid midnight.)
 std::optional<OleDateTime> ParseDateTime(const QString& text, bool endOfDay) {
-  QDateTime value = QDateTime::fromString(text, Qt::ISODate);
-  if (!value.isValid()) {
-    const QDate date = QDate::fromString(text, Qt::ISODate);
-    if (!date.isValid()) return std::nullopt;
-    value = QDateTime(date, endOfDay ? QTime(23, 59, 59) : QTime(0, 0, 0));
-  }
+  const bool bareDate = !text.contains(QLatin1Char('T'));
+  const QDateTime value =
+      bareDate ? QDateTime(QDate::fromString(text, Qt::ISODate), endOfDay ? QTime(23, 59, 59) : QTime(0, 0, 0))
+               : QDateTime::fromString(text, Qt::ISODate);
+  if (!value.isValid()) return std::nullopt;
   const OleDateTime result(value.date().year(), value.date().month(), value.date().day(), value.time().hour(),
                            value.time().minute(), value.time().second());
   return result.IsValid() ? std::optional(result) : std::nullopt;
