@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "store/LNStatus.h"
 #include "store/LNString.h"
@@ -53,9 +54,17 @@ class LNDatabase {
   std::uint64_t GetSize() const;
   const LNString& GetFilePath() const;
 
-  // Views and folders, in the stable order of their note IDs. Throws
-  // LNStatusError when the database is not open or a design note is damaged.
+  // Views and folders, in the stable order of their note IDs; those whose
+  // design note is damaged are passed over (GetDamagedViewFolders names
+  // them). Throws LNStatusError when the database is not open.
   LNSTATUS GetViewFolders(LNViewFolderArray* folders, bool includeFolders = true) const;
+  // The views and folders that GetViewFolders passes over: a failed checksum
+  // or a design that does not read (a $ViewType that is no type number).
+  struct DamagedDesign {
+    NOTEID noteId = 0;
+    LNString name;  // as far as it still reads; empty when it does not
+  };
+  std::vector<DamagedDesign> GetDamagedViewFolders() const;
   // Binds `folder` to the view or folder with this note ID (not yet open).
   // Throws LNStatusError(LNERR_NOT_FOUND) when there is none.
   LNSTATUS GetViewFolder(NOTEID noteId, LNViewFolder* folder) const;

@@ -154,16 +154,17 @@ TEST_F(DamageTest, FailedCopyDoesNotDisturbTheNextOne) {
   }
 }
 
-TEST_F(DamageTest, DamagedFolderDesignStopsTheListingButNotOtherLookups) {
+TEST_F(DamageTest, DamagedFolderDesignIsPassedOverAndNamed) {
   ASSERT_EQ(store::DamageNote(source_, box_.archive, store::Damage::Header), LNNOERROR);
   LNDatabase source = session_.OpenSource(source_);
   LNViewFolderArray all;
-  try {
-    source.GetViewFolders(&all);
-    FAIL() << "listed a damaged design";
-  } catch (const LNStatusError& e) {
-    EXPECT_EQ(e.GetStatus(), LNERR_NOTE_DAMAGED);
-  }
+  source.GetViewFolders(&all);
+  ASSERT_GT(all.GetCount(), 0u);
+  for (std::uint32_t i = 0; i < all.GetCount(); ++i) EXPECT_NE(all[i].GetNoteID(), box_.archive) << i;
+  const std::vector<LNDatabase::DamagedDesign> damaged = source.GetDamagedViewFolders();
+  ASSERT_EQ(damaged.size(), 1u);
+  EXPECT_EQ(damaged[0].noteId, box_.archive);
+  EXPECT_EQ(damaged[0].name.str(), "Archive") << "the title still reads";
   LNViewFolder folder;
   EXPECT_EQ(source.GetViewFolder("Inbox", &folder), LNNOERROR);
   EXPECT_EQ(source.GetViewFolder("Archive", &folder), LNERR_NOT_FOUND);

@@ -151,8 +151,14 @@ void PrintJson(const QJsonObject& object) {
 
 int PrintInfo(const SplitOptions& options, const ConsoleFileInfoPage& page) {
   const CTessaroApp& app = TessaroApp();
+  const QStringList damaged = DamagedFolderNames();
+  for (const QString& name : damaged) {
+    std::fprintf(stderr, "tessaro-split: warning: the folder or view '%s' is damaged and was passed over\n",
+                 qPrintable(name));
+  }
   if (options.json) {
     QJsonObject report = FolderListJson();
+    report.insert(QStringLiteral("damagedFolders"), QJsonArray::fromStringList(damaged));
     report.insert(QStringLiteral("source"), page.fileName);
     report.insert(QStringLiteral("size"), static_cast<qint64>(app.m_sourceSize));
     report.insert(QStringLiteral("totalMails"), page.total.toLongLong());

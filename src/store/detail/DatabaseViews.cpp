@@ -18,6 +18,7 @@ LNSTATUS Database::Views(const std::vector<ViewRecord>** views) {
       view.noteId = static_cast<NOTEID>(rows.Int(0));
       view.damaged =
           DecodeNoteRow(rows, 1, view.noteId, &note) != LNNOERROR || !ReadViewDesign(note, &view.design);
+      if (view.damaged) view.design.name = ReadableTitle(rows.Blob(7), rows.Bytes(7));
       loaded.push_back(std::move(view));
     }
     if (rc != SQLITE_DONE) return LNERR_IO;
