@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
+
+#include <unistd.h>
 
 #include "app/AppPaths.h"
 #include "app/TessaroApp.h"
@@ -55,6 +58,26 @@ QString FileNameSafe(const QString& name) {
   }
   while (safe.contains(QStringLiteral(".."))) safe.replace(QStringLiteral(".."), QStringLiteral("__"));
   return safe;
+}
+
+int StoreFileNameLimit(const QString& directory) {
+  constexpr long kCommonLimit = 255;
+  constexpr int kJournalSuffixBytes = 8;  // "-journal"
+  const long limit = ::pathconf(QFile::encodeName(directory).constData(), _PC_NAME_MAX);
+  return static_cast<int>(limit > 0 ? std::min(limit, 4096L) : kCommonLimit) - kJournalSuffixBytes;
+}
+
+QString ShortenToUtf8Bytes(const QString& text, int bytes) {
+  int used = 0;
+  qsizetype end = 0;
+  while (end < text.size()) {
+    const qsizetype length = text[end].isHighSurrogate() && end + 1 < text.size() ? 2 : 1;
+    const int size = static_cast<int>(text.mid(end, length).toUtf8().size());
+    if (used + size > bytes) break;
+    used += size;
+    end += length;
+  }
+  return text.left(end);
 }
 
 bool CreateOutputDatabase(SplitPage& page, const QString& path, OutputMode mode) {

@@ -13,6 +13,14 @@ QString OutputDatabasePath(const QString& outputDir, const QString& modePart);
 // the database lands in the output directory itself.
 QString FileNameSafe(const QString& name);
 
+// The longest name, in bytes, that a store file in `directory` may have: the
+// file system's limit (255 where it does not say) less room for the journal
+// that is kept beside the file under its name + "-journal".
+int StoreFileNameLimit(const QString& directory);
+// The longest start of `text` whose UTF-8 form fits in `bytes`, never
+// splitting a character.
+QString ShortenToUtf8Bytes(const QString& text, int bytes);
+
 enum class OutputMode { OneDatabase, PerRange, PerFolder, PerSize };
 
 // Creates the database at `path` as a design-only copy of the template into

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <atomic>
 #include <thread>
 
@@ -193,6 +194,37 @@ TEST_F(FolderSplitTest, FolderNamesThatCouldLeaveTheOutputDirectoryStayInsideIt)
   EXPECT_EQ(QDir(OutputDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
 }
 
+TEST_F(FolderSplitTest, PerFolderNamesFitTheFileSystemAndNeverOverwrite) {
+  std::string cjk;
+  for (int i = 0; i < 100; ++i) cjk += "\xE6\x96\x87";  // 100 characters, 300 bytes
+  {
+    MailboxBuilder box(SourcePath());
+    for (const std::string& name : {std::string(300, 'A'), std::string(600, 'B'), cjk, std::string("Inbox")})
+      box.Mail(MailWithSubject("m"), {box.Folder(name)});
+    box.Finish();
+  }
+  const QString taken = QStringLiteral("Database_Inbox") + kStamp + QStringLiteral(".nsf");
+  QFile existing(QDir(OutputDir()).filePath(taken));
+  ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+  existing.write("not ours");
+  existing.close();
+  OpenSource();
+
+  for (int run = 1; run <= 2; ++run) {  // the second run is in the same second
+    Run(false);
+    const QStringList files = OutputFiles();
+    EXPECT_EQ(files.size(), 1 + 4 * run) << "run " << run << ": " << page_.Rows().join('\n').toStdString();
+    for (const QString& file : files) {
+      EXPECT_LE(file.toUtf8().size(), 255) << file.toStdString();
+      EXPECT_TRUE(file.endsWith(kStamp + QStringLiteral(".nsf"))) << file.toStdString();
+    }
+    EXPECT_FALSE(page_.Rows().join('\n').contains(QStringLiteral("Database not created"))) << run;
+  }
+  EXPECT_TRUE(OutputFiles().contains(QStringLiteral("Database_Inbox(2)") + kStamp + QStringLiteral(".nsf")));
+  ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
+  EXPECT_EQ(existing.readAll(), QByteArray("not ours"));
+}
+
 TEST_F(FolderSplitTest, StopDuringAFolderEndsTheRunLikeAFinishedOne) {
   MakeMailbox();
   OpenSource();
@@ -257,17 +289,15 @@ TEST_F(FolderSplitTest, OneDatabaseThatCannotBeCreatedEndsWithoutSummary) {
 TEST_F(FolderSplitTest, PerFolderCreationFailureEndsTheWalkAndStillSummarises) {
   MakeMailbox();
   OpenSource();
-  QFile blocker(QDir(OutputDir()).filePath(QStringLiteral("Database_Projects") + kStamp + QStringLiteral(".nsf")));
-  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-  blocker.write("not ours");
-  blocker.close();
+  // A link into nowhere: the name looks free, yet the file cannot be made there.
+  const QString blocker = QDir(OutputDir()).filePath(QStringLiteral("Database_Projects") + kStamp + QStringLiteral(".nsf"));
+  ASSERT_TRUE(QFile::link(QDir(OutputDir()).filePath(QStringLiteral("gone/target")), blocker));
   Run(false);
 
   const QStringList rows = page_.Rows();
-  EXPECT_TRUE(rows.contains(QStringLiteral("Database not created: ") + blocker.fileName()))
-      << rows.join('\n').toStdString();
+  EXPECT_TRUE(rows.contains(QStringLiteral("Database not created: ") + blocker)) << rows.join('\n').toStdString();
   EXPECT_TRUE(rows.filter(QStringLiteral("Projects\\Alpha")).isEmpty());
-  EXPECT_EQ(QFile(blocker.fileName()).size(), 8) << "an existing file is never overwritten";
+  EXPECT_FALSE(QFileInfo::exists(QDir(OutputDir()).filePath(QStringLiteral("gone")))) << "nothing made through the link";
   EXPECT_TRUE(LogText().contains(QStringLiteral("Work Completed!!!!")));
   EXPECT_EQ(page_.Messages(), QStringList{kDone});
 }
