@@ -9,6 +9,7 @@
 
 #include "app/AppPaths.h"
 #include "app/TessaroApp.h"
+#include "engine/FreeSpace.h"
 #include "ui/HelpCommands.h"
 #include "ui/PageFactory.h"
 #include "ui/UiSeam.h"
@@ -75,6 +76,11 @@ void WizardPage::ConfirmStop() {
                                           QCoreApplication::applicationName(), QMessageBox::Information,
                                           QMessageBox::Yes | QMessageBox::No);
   if (answer == QMessageBox::Yes) app.m_continue = 0;
+}
+
+bool WizardPage::ConfirmFreeSpace(const FolderTree& tree, const SelectionRule& rule, const QString& outputDir) {
+  const FreeSpaceCheck check = CheckFreeSpace(tree, rule, outputDir);
+  return check.Enough() || ShowInfo(check.Question(), QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 QString WizardPage::BrowseExistingDirectory() {

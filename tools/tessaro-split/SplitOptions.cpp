@@ -32,11 +32,14 @@ const char* const kSplitUsage =
     "  --size N           split size (whole number) for mode size\n"
     "  --unit MB|GB       unit of --size (default MB)\n"
     "  --json             print the report as JSON\n"
+    "  --force            run even when the output file system has less free space than the\n"
+    "                     selected documents and the template need\n"
     "  --help             this text\n"
     "\n"
     "Exit codes: 0 done, 1 no database could be made, 2 bad usage, 3 source missing or unreadable,\n"
     "4 source is not a mail database, 5 output directory missing, 6 template sample.nsf missing,\n"
     "7 a value that does not fit (range, period, size, folder, sender),\n"
+    "8 not enough free space on the output file system (use --force to run anyway),\n"
     "11 writing an output failed (disk full or I/O error); the run ended early.\n";
 
 namespace {
@@ -117,6 +120,8 @@ std::optional<SplitOptions> ParseSplitOptions(const QStringList& args, QString* 
     }
     if (arg == QLatin1String("--json")) {
       options.json = true;
+    } else if (arg == QLatin1String("--force")) {
+      options.force = true;
     } else if (arg == QLatin1String("--list-senders") || arg == QLatin1String("--info")) {
       options.action = arg == QLatin1String("--info") ? SplitOptions::Action::Info
                                                        : SplitOptions::Action::ListSenders;

@@ -18,6 +18,8 @@
 #include "engine/FolderSplit.h"
 #include "engine/FolderTree.h"
 #include "engine/FolderTreeBuilder.h"
+#include "engine/FreeSpace.h"
+#include "engine/SelectionRules.h"
 #include "engine/SenderScan.h"
 #include "engine/SizeSplit.h"
 #include "engine/SizeSplitCheck.h"
@@ -201,6 +203,15 @@ bool ChooseSplitSize(const SplitOptions& options, ConsoleSizePage& page) {
   return true;
 }
 
+// Refuses a run that the output file system has no room for, unless forced.
+bool EnoughSpace(const SplitOptions& options, const FolderTree& tree, const SelectionRule& rule) {
+  if (options.force) return true;
+  const FreeSpaceCheck check = CheckFreeSpace(tree, rule, options.outputDir);
+  if (check.Enough()) return true;
+  Fail(check.Refusal());
+  return false;
+}
+
 struct RunOutcome {
   QStringList rows;
   QStringList messages;
@@ -221,6 +232,11 @@ RunOutcome RunSplit(const SplitOptions& options, const FolderTree& tree, int* ex
       *exitCode = kExitBadValue;
       return {};
     }
+    if (!EnoughSpace(options, tree, SelectAll)) {
+      app.m_running = 0;
+      *exitCode = kExitNoSpace;
+      return {};
+    }
     page.m_startNewDatabase = true;
     RunSizeSplit(page);
     return {page.rows, page.messages, page.m_commitLedger.SavedInRun(), page.m_writeFailure};
@@ -236,6 +252,11 @@ RunOutcome RunSplit(const SplitOptions& options, const FolderTree& tree, int* ex
   if (dateMode && !ChooseDateRanges(options)) {
     app.m_running = 0;
     *exitCode = kExitBadValue;
+    return {};
+  }
+  if (!EnoughSpace(options, tree, OutputPageSpaceRule())) {
+    app.m_running = 0;
+    *exitCode = kExitNoSpace;
     return {};
   }
   RunChosenSplit(page);
