@@ -45,6 +45,14 @@ void TransferEntry(SplitPage& page, const LNViewFolder& source, std::uint32_t in
   const NOTEID noteId = doc.GetNoteID();
   const std::uint32_t size = doc.GetSize();
   ++counts.found;
+  if (doc.GetNoteClass() != NOTE_CLASS_DOCUMENT) {
+    // An entry that names a design note (a form, a folder): not a document to copy.
+    doc.Close();
+    ++counts.notSaved;
+    ++app.m_warningCount;
+    WriteWarningLine();
+    return;
+  }
 
   app.m_copiedInsert = app.m_copiedNoteIds.insert({noteId, 11});
   if (!app.m_copiedInsert.second) {
@@ -85,6 +93,16 @@ void TransferEntry(SplitPage& page, const LNViewFolder& source, std::uint32_t in
   // Met through a view: listed in the output's view of that name, as the
   // source lists it there. Views refuse filing, so this is the only way in.
   if (destination.GetState() && !destination.IsFolder()) destination.IndexDocument(newNoteId);
+}
+
+// An entry abandoned on a thrown status: once counted as found, it counts
+// as not saved and as an error, so that saved stays what reached the output.
+void AbandonEntry(const FolderCounts& before, FolderCounts& counts) {
+  const bool settled = counts.notSaved != before.notSaved || counts.duplicates != before.duplicates;
+  if (counts.found == before.found || settled) return;
+  ++counts.notSaved;
+  ++TessaroApp().m_errorCount;
+  WriteErrorLine();
 }
 
 }  // namespace
@@ -136,10 +154,11 @@ bool TransferFolder(SplitPage& page, LNViewFolder& destination, NOTEID noteId, c
     const std::uint32_t entryCount = source.GetEntryCount();
     for (std::uint32_t i = 0; i < entryCount && !StopRequested(); ++i) {
       if (beforeEntry && !beforeEntry()) break;
+      const FolderCounts before = counts;
       try {
         TransferEntry(page, source, i, destination, rule, onCopyTried, counts);
       } catch (const LNStatusError&) {
-        // The entry is abandoned; what was counted for it stays counted.
+        AbandonEntry(before, counts);
       }
       if (!OutputWritesHold(page)) break;
     }

@@ -2,6 +2,7 @@
 // one database per folder, the run frame, Stop and creation failures.
 
 #include <QDir>
+#include <sqlite3.h>
 #include <QFile>
 #include <QFileInfo>
 #include <atomic>
@@ -223,6 +224,32 @@ TEST_F(FolderSplitTest, PerFolderNamesFitTheFileSystemAndNeverOverwrite) {
   EXPECT_TRUE(OutputFiles().contains(QStringLiteral("Database_Inbox(2)") + kStamp + QStringLiteral(".nsf")));
   ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
   EXPECT_EQ(existing.readAll(), QByteArray("not ours"));
+}
+
+TEST_F(FolderSplitTest, FolderEntriesNamingDesignNotesAreNotCopiedAsDocuments) {
+  NOTEID inbox = 0, elsewhere = 0;
+  {
+    MailboxBuilder box(SourcePath());
+    inbox = box.Folder("Inbox");
+    elsewhere = box.Folder("Elsewhere");
+    box.Mail(MailWithSubject("a"), {inbox});
+    box.Finish();
+  }
+  // The store's own writer refuses such entries; a hand-made store has them.
+  sqlite3* file = nullptr;
+  ASSERT_EQ(sqlite3_open(SourcePath().toUtf8().constData(), &file), SQLITE_OK);
+  const std::string sql = "INSERT INTO entry(view, position, note) VALUES(" + std::to_string(inbox) + ", 1, " +
+                          std::to_string(inbox) + "), (" + std::to_string(inbox) + ", 2, " +
+                          std::to_string(elsewhere) + ")";
+  EXPECT_EQ(sqlite3_exec(file, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(file);
+  OpenSource();
+  Run(true);
+  EXPECT_TRUE(page_.Rows().contains(
+      QStringLiteral("Total Items Found: 3 , Items Save: 1 , Duplicate Items: 0 , Items not save: 2")))
+      << page_.Rows().join('\n').toStdString();
+  EXPECT_EQ(app_.m_warningCount, 2u);
+  EXPECT_EQ(DocumentCount(OutputFiles()[0]), 1u);
 }
 
 TEST_F(FolderSplitTest, StopDuringAFolderEndsTheRunLikeAFinishedOne) {

@@ -84,8 +84,14 @@ LNSTATUS Database::DecodeNoteRow(Statement::Use& row, int column, NOTEID id, Not
   if (NoteCodec::HeaderChecksum(header, summary, summarySize) != checksum) return LNERR_NOTE_DAMAGED;
   std::vector<StoredItem> items;
   if (!NoteCodec::DecodeDirectory(summary, summarySize, &items)) return LNERR_NOTE_DAMAGED;
+  // Bodies sit at positions 0, 1, 2... in item order; a directory that names
+  // another position points at a body the note does not have.
   std::uint32_t bodies = 0;
-  for (const StoredItem& item : items) bodies += item.IsBody();
+  for (const StoredItem& item : items) {
+    if (!item.IsBody()) continue;
+    if (item.seq != bodies) return LNERR_NOTE_DAMAGED;
+    ++bodies;
+  }
   if (bodies != header.bodyCount) return LNERR_NOTE_DAMAGED;
   note->items = std::move(items);
   return LNNOERROR;
