@@ -26,12 +26,6 @@ OneDatabaseMode ChooseOneDatabaseMode(const OutputSplitPage& page) {
   return {OptionLine::kDate, "SplitDateBased"};
 }
 
-QString FolderName(NOTEID noteId) {
-  const auto& names = TessaroApp().m_folderNames;
-  const auto found = names.find(noteId);
-  return found == names.end() ? QString() : found->second;
-}
-
 // What a per-folder run remembers between folders. A folder met again under
 // another tree item (a nested folder listed before its parent lends its note
 // ID to the parent's level) already has its database and is not made twice;
@@ -80,7 +74,7 @@ bool ProcessTakenFolder(OutputSplitPage& page, TreeItem item, const SelectionRul
   const NOTEID noteId = tree.GetItemData(item);
   if (perFolder && perFolder->foldersWithDatabase.count(noteId) != 0) return true;
   page.AddLogRow(QStringLiteral("Processing Folder: ") + tree.GetItemText(item));
-  const QString name = FolderName(noteId);
+  const QString name = DestinationFolderName(noteId);
   if (perFolder && app.m_folderNames.count(noteId) != 0) {
     if (!BeginFolderDatabase(page, *perFolder, name)) return false;
     perFolder->foldersWithDatabase.insert(noteId);

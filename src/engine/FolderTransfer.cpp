@@ -107,6 +107,23 @@ void AbandonEntry(const FolderCounts& before, FolderCounts& counts) {
 
 }  // namespace
 
+QString DestinationFolderName(NOTEID noteId) {
+  constexpr qsizetype kRecordNameLimit = 511;
+  CTessaroApp& app = TessaroApp();
+  const auto found = app.m_folderNames.find(noteId);
+  if (found == app.m_folderNames.end()) return QString();
+  if (found->second.size() < kRecordNameLimit) return found->second;
+  try {
+    LNViewFolder source;
+    app.m_sourceDb.GetViewFolder(noteId, &source);
+    const QString whole = FromStoreText(source.GetName());
+    if (whole.startsWith(found->second)) return whole;
+  } catch (const LNStatusError&) {
+    // The record's name is what there is.
+  }
+  return found->second;
+}
+
 bool WalkFolders(const FolderTree& tree, TreeItem item, const std::function<bool(TreeItem)>& processTaken) {
   if (StopRequested()) return false;
   for (TreeItem sibling = item; sibling != FolderTree::kNoItem; sibling = tree.GetNextSiblingItem(sibling)) {

@@ -60,17 +60,28 @@ TreeItem InsertFolderItem(FolderTree& tree, TreeItem parent, const QString& text
   return item;
 }
 
+// Every record gets an item of its own at its last level, so that no folder
+// is lost to another of the same name (a repeated name, or one that differs
+// only by empty levels). A name of empty levels alone stays whole.
 void InsertNestedFolder(FolderTree& tree, TreeItem root, const FolderRecord& record) {
-  TreeItem parent = root;
-  for (const QString& piece : record.name.split(QLatin1Char('\\'))) {
-    if (const TreeItem existing = FindChild(tree, parent, piece); existing != FolderTree::kNoItem) {
-      parent = existing;
-    } else if (!piece.isEmpty()) {
-      const TreeItem item = InsertFolderItem(tree, parent, piece, record);
-      tree.Expand(parent);
-      parent = item;
-    }
+  const QStringList levels = record.name.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+  if (levels.isEmpty()) {
+    InsertFolderItem(tree, root, record.name, record);
+    return;
   }
+  TreeItem parent = root;
+  for (qsizetype i = 0; i + 1 < levels.size(); ++i) {
+    TreeItem level = FindChild(tree, parent, levels[i]);
+    if (level == FolderTree::kNoItem) {
+      level = InsertFolderItem(tree, parent, levels[i], record);
+      tree.Expand(parent);
+    }
+    parent = level;
+  }
+  const TreeItem existing = FindChild(tree, parent, levels.last());
+  if (existing != FolderTree::kNoItem && tree.GetItemData(existing) == record.noteId) return;
+  InsertFolderItem(tree, parent, levels.last(), record);
+  tree.Expand(parent);
 }
 
 }  // namespace

@@ -26,9 +26,7 @@ QString NextDatabasePath(const SizeSplitPage& page) {
 // The destination folder of a transfer in the current database; a folder that
 // cannot be made under its own name goes below a folder named after the source.
 void MakeSizeDestinationFolder(SizeSplitPage& page, NOTEID noteId, LNViewFolder* folder) {
-  const auto& names = TessaroApp().m_folderNames;
-  const auto found = names.find(noteId);
-  const QString name = found == names.end() ? QString() : found->second;
+  const QString name = DestinationFolderName(noteId);
   QString fallbackShown;
   const auto readyName = MakeDestinationFolder(page.m_outputDb, name, [&] {
     fallbackShown = QStringLiteral("Folder #") + QString::number(++page.m_fallbackFolderNumber);

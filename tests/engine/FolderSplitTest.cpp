@@ -252,6 +252,27 @@ TEST_F(FolderSplitTest, FolderEntriesNamingDesignNotesAreNotCopiedAsDocuments) {
   EXPECT_EQ(DocumentCount(OutputFiles()[0]), 1u);
 }
 
+TEST_F(FolderSplitTest, EveryFolderIsReachedWhateverItsName) {
+  const std::string longName = std::string(300, 'L') + "\\" + std::string(300, 'M');
+  {
+    MailboxBuilder box(SourcePath());
+    int n = 0;
+    for (const std::string& name : {std::string("X\\Dup"), std::string("X\\Dup"), std::string("Y\\Z"),
+                                    std::string("Y\\\\Z"), std::string("\\"), longName}) {
+      const NOTEID folder = box.Folder(name);
+      for (int i = 0; i < 2; ++i) box.Mail(MailWithSubject(("m" + std::to_string(++n)).c_str()), {folder});
+    }
+    box.Finish();
+  }
+  OpenSource();
+  Run(true);
+  ASSERT_EQ(OutputFiles().size(), 1);
+  EXPECT_EQ(DocumentCount(OutputFiles()[0]), 12u) << page_.Rows().join('\n').toStdString();
+  const auto contents = FolderContents(OutputFiles()[0]);
+  ASSERT_TRUE(contents.count(QString::fromStdString(longName))) << "the whole name, not 511 code units of it";
+  EXPECT_EQ(contents.at(QString::fromStdString(longName)).size(), 2u);
+}
+
 TEST_F(FolderSplitTest, StopDuringAFolderEndsTheRunLikeAFinishedOne) {
   MakeMailbox();
   OpenSource();
