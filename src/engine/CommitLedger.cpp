@@ -18,8 +18,8 @@ void CommitLedger::Copied(NOTEID sourceId, NOTEID newId) { pending_.push_back({s
 void CommitLedger::Settle(const LNDatabase& db) {
   // Note IDs grow with every note written, so the committed copies are the
   // front of the pending list.
-  const auto firstPending = std::partition_point(pending_.begin(), pending_.end(),
-                                                 [&db](const Copy& copy) { return db.IsNoteCommitted(copy.newId); });
+  const auto firstPending = std::partition_point(
+      pending_.begin(), pending_.end(), [&db](const Copy& copy) { return db.IsNoteCommitted(copy.newId); });
   const auto committed = static_cast<std::uint64_t>(firstPending - pending_.begin());
   if (committed == 0) return;
   savedInDatabase_ += committed;
@@ -35,6 +35,6 @@ std::vector<CommitLedger::Copy> CommitLedger::LosePending() {
 }
 
 std::uint64_t CommitLedger::LostFrom(std::uint64_t folder) const {
-  return static_cast<std::uint64_t>(
-      std::count_if(lost_.begin(), lost_.end(), [folder](const Copy& copy) { return copy.folder == folder; }));
+  return static_cast<std::uint64_t>(std::count_if(
+      lost_.begin(), lost_.end(), [folder](const Copy& copy) { return copy.folder == folder; }));
 }

@@ -1,11 +1,11 @@
 #include "engine/FolderTransfer.h"
 
 #include "app/TessaroApp.h"
+#include "engine/FolderTreeBuilder.h"
+#include "engine/OutputDatabase.h"
 #include "engine/RunLog.h"
 #include "engine/SplitPage.h"
 #include "engine/StoreText.h"
-#include "engine/FolderTreeBuilder.h"
-#include "engine/OutputDatabase.h"
 #include "store/CoreApi.h"
 #include "store/LNDatabase.h"
 #include "store/LNDocument.h"

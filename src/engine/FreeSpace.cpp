@@ -55,14 +55,16 @@ void AddTaken(const FolderTree& tree, TreeItem item, const SelectionRule& rule, 
 }  // namespace
 
 QString FreeSpaceCheck::Question() const {
-  return QStringLiteral("The selected documents and the template need %1, but only %2 are free on the drive of "
-                        "the output folder. Split anyway?")
+  return QStringLiteral(
+             "The selected documents and the template need %1, but only %2 are free on the drive of "
+             "the output folder. Split anyway?")
       .arg(Megabytes(needed), Megabytes(available));
 }
 
 QString FreeSpaceCheck::Refusal() const {
-  return QStringLiteral("not enough free space on the output file system: the selected documents and the "
-                        "template need %1 (%2 bytes), %3 (%4 bytes) are free (use --force to run anyway)")
+  return QStringLiteral(
+             "not enough free space on the output file system: the selected documents and the "
+             "template need %1 (%2 bytes), %3 (%4 bytes) are free (use --force to run anyway)")
       .arg(Megabytes(needed))
       .arg(needed)
       .arg(Megabytes(available))

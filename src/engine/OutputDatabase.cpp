@@ -1,10 +1,10 @@
 #include "engine/OutputDatabase.h"
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <algorithm>
-
-#include <unistd.h>
 
 #include "app/AppPaths.h"
 #include "app/TessaroApp.h"

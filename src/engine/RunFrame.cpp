@@ -31,8 +31,9 @@ void ReleasePage(SplitPage& page) {
 }
 
 QString WriteFailureText(const SplitPage& page) {
-  return QStringLiteral("Splitting process failed: an output database could not be written (%1); "
-                        "%2 documents copied since its last commit were not saved")
+  return QStringLiteral(
+             "Splitting process failed: an output database could not be written (%1); "
+             "%2 documents copied since its last commit were not saved")
       .arg(page.m_writeFailure)
       .arg(page.m_commitLedger.LostInRun());
 }

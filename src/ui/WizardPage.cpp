@@ -78,7 +78,8 @@ void WizardPage::ConfirmStop() {
   if (answer == QMessageBox::Yes) app.m_continue = 0;
 }
 
-bool WizardPage::ConfirmFreeSpace(const FolderTree& tree, const SelectionRule& rule, const QString& outputDir) {
+bool WizardPage::ConfirmFreeSpace(const FolderTree& tree, const SelectionRule& rule,
+                                  const QString& outputDir) {
   const FreeSpaceCheck check = CheckFreeSpace(tree, rule, outputDir);
   return check.Enough() || ShowInfo(check.Question(), QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }

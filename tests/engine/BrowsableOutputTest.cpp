@@ -26,7 +26,9 @@ TEST_F(BrowsableOutputTest, ViewsOfTheOutputListWhatWasCopiedThroughThem) {
     const NOTEID a = box.Mail(MailWithSubject("a"), {inbox});
     const NOTEID b = box.Mail(MailWithSubject("b"), {sent});
     const NOTEID c = box.Mail(MailWithSubject("c"), {});
-    for (const auto& [view, note] : {std::pair{sent, a}, std::pair{all, a}, std::pair{all, b}, std::pair{all, c}}) box.Entry(view, note);
+    for (const auto& [view, note] :
+         {std::pair{sent, a}, std::pair{all, a}, std::pair{all, b}, std::pair{all, c}})
+      box.Entry(view, note);
     box.Finish();
   }
   OpenSource();

@@ -41,7 +41,8 @@ TEST_F(DateRangeListTest, AddedRangeShowsAsARowAndARecord) {
 }
 
 TEST_F(DateRangeListTest, OneDayAtAnyTimesCoversTheWholeDay) {
-  EXPECT_EQ(list_.Add(OleDateTime(2026, 10, 18, 17, 0, 0), OleDateTime(2026, 10, 18, 0, 0, 0)), AddResult::Added)
+  EXPECT_EQ(list_.Add(OleDateTime(2026, 10, 18, 17, 0, 0), OleDateTime(2026, 10, 18, 0, 0, 0)),
+            AddResult::Added)
       << "a picker that lost its time of day gives midnight; the day is what counts";
   EXPECT_EQ(Texts(ranges_), "2026-10-18 00:00..2026-10-18 23:59;");
   EXPECT_EQ(Rows(), "Sunday, October 18, 2026 | Sunday, October 18, 2026;");

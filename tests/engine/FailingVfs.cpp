@@ -46,13 +46,17 @@ int Write(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset)
   if (failure != SQLITE_OK) return failure;
   return Cast(f)->Real()->pMethods->xWrite(Cast(f)->Real(), buffer, amount, offset);
 }
-int Truncate(sqlite3_file* f, sqlite3_int64 size) { return Cast(f)->Real()->pMethods->xTruncate(Cast(f)->Real(), size); }
+int Truncate(sqlite3_file* f, sqlite3_int64 size) {
+  return Cast(f)->Real()->pMethods->xTruncate(Cast(f)->Real(), size);
+}
 int Sync(sqlite3_file* f, int flags) {
   const int failure = Count(Cast(f), FailingVfs::Op::Sync);
   if (failure != SQLITE_OK) return failure;
   return Cast(f)->Real()->pMethods->xSync(Cast(f)->Real(), flags);
 }
-int FileSize(sqlite3_file* f, sqlite3_int64* size) { return Cast(f)->Real()->pMethods->xFileSize(Cast(f)->Real(), size); }
+int FileSize(sqlite3_file* f, sqlite3_int64* size) {
+  return Cast(f)->Real()->pMethods->xFileSize(Cast(f)->Real(), size);
+}
 int Lock(sqlite3_file* f, int level) { return Cast(f)->Real()->pMethods->xLock(Cast(f)->Real(), level); }
 int Unlock(sqlite3_file* f, int level) { return Cast(f)->Real()->pMethods->xUnlock(Cast(f)->Real(), level); }
 int CheckReservedLock(sqlite3_file* f, int* out) {
@@ -66,7 +70,9 @@ int DeviceCharacteristics(sqlite3_file* f) {
   return Cast(f)->Real()->pMethods->xDeviceCharacteristics(Cast(f)->Real());
 }
 
-bool IsWatched(const char* name) { return name != nullptr && std::strstr(name, g_shim->watched.c_str()) != nullptr; }
+bool IsWatched(const char* name) {
+  return name != nullptr && std::strstr(name, g_shim->watched.c_str()) != nullptr;
+}
 
 int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
   ShimFile* file = Cast(f);

@@ -1,8 +1,9 @@
 // The folder-based runs end to end: one database for the selected folders,
 // one database per folder, the run frame, Stop and creation failures.
 
-#include <QDir>
 #include <sqlite3.h>
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <atomic>
@@ -238,8 +239,8 @@ TEST_F(FolderSplitTest, FolderEntriesNamingDesignNotesAreNotCopiedAsDocuments) {
   // The store's own writer refuses such entries; a hand-made store has them.
   sqlite3* file = nullptr;
   ASSERT_EQ(sqlite3_open(SourcePath().toUtf8().constData(), &file), SQLITE_OK);
-  const std::string sql = "INSERT INTO entry(view, position, note) VALUES(" + std::to_string(inbox) + ", 1, " +
-                          std::to_string(inbox) + "), (" + std::to_string(inbox) + ", 2, " +
+  const std::string sql = "INSERT INTO entry(view, position, note) VALUES(" + std::to_string(inbox) +
+                          ", 1, " + std::to_string(inbox) + "), (" + std::to_string(inbox) + ", 2, " +
                           std::to_string(elsewhere) + ")";
   EXPECT_EQ(sqlite3_exec(file, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(file);
@@ -338,14 +339,17 @@ TEST_F(FolderSplitTest, PerFolderCreationFailureEndsTheWalkAndStillSummarises) {
   MakeMailbox();
   OpenSource();
   // A link into nowhere: the name looks free, yet the file cannot be made there.
-  const QString blocker = QDir(OutputDir()).filePath(QStringLiteral("Database_Projects") + kStamp + QStringLiteral(".nsf"));
+  const QString blocker =
+      QDir(OutputDir()).filePath(QStringLiteral("Database_Projects") + kStamp + QStringLiteral(".nsf"));
   ASSERT_TRUE(QFile::link(QDir(OutputDir()).filePath(QStringLiteral("gone/target")), blocker));
   Run(false);
 
   const QStringList rows = page_.Rows();
-  EXPECT_TRUE(rows.contains(QStringLiteral("Database not created: ") + blocker)) << rows.join('\n').toStdString();
+  EXPECT_TRUE(rows.contains(QStringLiteral("Database not created: ") + blocker))
+      << rows.join('\n').toStdString();
   EXPECT_TRUE(rows.filter(QStringLiteral("Projects\\Alpha")).isEmpty());
-  EXPECT_FALSE(QFileInfo::exists(QDir(OutputDir()).filePath(QStringLiteral("gone")))) << "nothing made through the link";
+  EXPECT_FALSE(QFileInfo::exists(QDir(OutputDir()).filePath(QStringLiteral("gone"))))
+      << "nothing made through the link";
   EXPECT_TRUE(LogText().contains(QStringLiteral("Work Completed!!!!")));
   EXPECT_EQ(page_.Messages(), QStringList{kDone});
 }

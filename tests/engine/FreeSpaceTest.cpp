@@ -51,7 +51,8 @@ TEST_F(FreeSpaceTest, NeedsTheSelectedDocumentsOnceAndTheTemplate) {
             SizeOf(ids_[0]) + SizeOf(ids_[1]) + TemplateSize())
       << "an untaken folder adds nothing";
   const SelectionRule none = [](const LNDocument&) { return false; };
-  EXPECT_EQ(CheckFreeSpace(tree_, none, OutputDir()).needed, TemplateSize()) << "unselected documents add nothing";
+  EXPECT_EQ(CheckFreeSpace(tree_, none, OutputDir()).needed, TemplateSize())
+      << "unselected documents add nothing";
 }
 
 TEST_F(FreeSpaceTest, TooLittleRoomSaysBothFigures) {
@@ -60,13 +61,13 @@ TEST_F(FreeSpaceTest, TooLittleRoomSaysBothFigures) {
   const FreeSpace::Override tiny([](const QString&) { return std::uint64_t{2048}; });
   const FreeSpaceCheck check = CheckFreeSpace(tree_, SelectAll, OutputDir());
   EXPECT_FALSE(check.Enough());
-  EXPECT_TRUE(check.Refusal().contains(QStringLiteral("(%1 bytes)").arg(check.needed))) << check.Refusal().toStdString();
-  EXPECT_TRUE(check.Refusal().contains(QStringLiteral("(2048 bytes) are free"))) << check.Refusal().toStdString();
+  EXPECT_TRUE(check.Refusal().contains(QStringLiteral("(%1 bytes)").arg(check.needed)))
+      << check.Refusal().toStdString();
+  EXPECT_TRUE(check.Refusal().contains(QStringLiteral("(2048 bytes) are free")))
+      << check.Refusal().toStdString();
   EXPECT_TRUE(check.Refusal().endsWith(QStringLiteral("(use --force to run anyway)")));
 }
 
-TEST_F(FreeSpaceTest, TheRealFileSystemIsRead) {
-  EXPECT_GT(FreeSpace::Available(OutputDir()), 0u);
-}
+TEST_F(FreeSpaceTest, TheRealFileSystemIsRead) { EXPECT_GT(FreeSpace::Available(OutputDir()), 0u); }
 
 }  // namespace

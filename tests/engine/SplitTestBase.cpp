@@ -76,7 +76,8 @@ std::map<QString, std::vector<std::string>> SplitTestBase::ViewContents(const QS
   return Contents(fileName, false);
 }
 
-std::map<QString, std::vector<std::string>> SplitTestBase::Contents(const QString& fileName, bool wantFolders) const {
+std::map<QString, std::vector<std::string>> SplitTestBase::Contents(const QString& fileName,
+                                                                    bool wantFolders) const {
   LNDatabase db = OpenForReading(QDir(OutputDir()).filePath(fileName));
   std::map<QString, std::vector<std::string>> contents;
   LNViewFolderArray folders;

@@ -58,13 +58,15 @@ class WriteFailureTest : public SplitTestBase {
   std::set<NOTEID> SavedByLog() const {
     const QString log = LogText();
     std::set<NOTEID> saved;
-    static const QRegularExpression kItem(QStringLiteral("Item ID:\\t(\\d+)\\r\\n[^\\r]*\\r\\nSaving Item Id:\\t(\\d+)"));
+    static const QRegularExpression kItem(
+        QStringLiteral("Item ID:\\t(\\d+)\\r\\n[^\\r]*\\r\\nSaving Item Id:\\t(\\d+)"));
     for (auto match = kItem.globalMatch(log); match.hasNext();) {
       const auto m = match.next();
       if (m.captured(2).toUInt() != 0) saved.insert(m.captured(1).toUInt());
     }
     static const QRegularExpression kLost(QStringLiteral("ERROR:Item not saved:\\t(\\d+)"));
-    for (auto match = kLost.globalMatch(log); match.hasNext();) saved.erase(match.next().captured(1).toUInt());
+    for (auto match = kLost.globalMatch(log); match.hasNext();)
+      saved.erase(match.next().captured(1).toUInt());
     return saved;
   }
 
@@ -149,14 +151,16 @@ TEST_F(WriteFailureTest, SavedMeansCommittedWhereverTheDiskFails) {
     if (!c.endsRun) continue;
 
     EXPECT_FALSE(page_->m_writeFailure.isEmpty()) << c.name;
-    EXPECT_EQ(page_->m_writeFailure.startsWith(QStringLiteral("Disk is full: ")), c.code == SQLITE_FULL) << c.name;
+    EXPECT_EQ(page_->m_writeFailure.startsWith(QStringLiteral("Disk is full: ")), c.code == SQLITE_FULL)
+        << c.name;
     EXPECT_EQ(page_->m_commitLedger.LostInRun() != 0, c.losesCopies) << c.name;
     EXPECT_GE(app_.m_errorCount, page_->m_commitLedger.LostInRun()) << c.name;
     EXPECT_EQ(outputs.isEmpty(), reported == 0) << c.name << ": an output holding nothing is removed";
     ASSERT_FALSE(page_->Messages().isEmpty()) << c.name;
     EXPECT_TRUE(page_->Messages().back().startsWith(QStringLiteral("Splitting process failed: "))) << c.name;
     EXPECT_EQ(page_->Rows().back() + QLatin1Char('.'), page_->Messages().back()) << c.name;
-    EXPECT_TRUE(LogText().contains(QStringLiteral("ERROR:Database cannot be written: ") + page_->m_writeFailure))
+    EXPECT_TRUE(
+        LogText().contains(QStringLiteral("ERROR:Database cannot be written: ") + page_->m_writeFailure))
         << c.name;
   }
 }

@@ -55,12 +55,13 @@ void NameFirstBodyPosition(const std::string& path, NOTEID id, std::uint16_t seq
     break;
   }
   const std::string summary = store_detail::NoteCodec::EncodeDirectory(note.items);
-  const auto checksum =
-      static_cast<std::int64_t>(store_detail::NoteCodec::HeaderChecksum(note.header, summary.data(), summary.size()));
+  const auto checksum = static_cast<std::int64_t>(
+      store_detail::NoteCodec::HeaderChecksum(note.header, summary.data(), summary.size()));
   sqlite3* file = nullptr;
   ASSERT_EQ(sqlite3_open_v2(path.c_str(), &file, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
   sqlite3_stmt* update = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(file, "UPDATE note SET summary = ?1, checksum = ?2 WHERE id = ?3", -1, &update, nullptr),
+  ASSERT_EQ(sqlite3_prepare_v2(file, "UPDATE note SET summary = ?1, checksum = ?2 WHERE id = ?3", -1, &update,
+                               nullptr),
             SQLITE_OK);
   sqlite3_bind_blob(update, 1, summary.data(), static_cast<int>(summary.size()), SQLITE_TRANSIENT);
   sqlite3_bind_int64(update, 2, checksum);

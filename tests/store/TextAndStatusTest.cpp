@@ -195,8 +195,8 @@ TEST(StoreDatetime, TicksOutsideTheCalendarReadAsAnInvalidDate) {
     const char* name;
     std::int64_t ticks;
   } cases[] = {
-      {"lowest", INT64_MIN},     {"next to lowest", INT64_MIN + 1}, {"a day above lowest", INT64_MIN + 8640000},
-      {"before year 1", -1},     {"after year 9999", lastTick + 1}, {"highest", INT64_MAX},
+      {"lowest", INT64_MIN}, {"next to lowest", INT64_MIN + 1}, {"a day above lowest", INT64_MIN + 8640000},
+      {"before year 1", -1}, {"after year 9999", lastTick + 1}, {"highest", INT64_MAX},
   };
   for (const auto& c : cases) {
     int month = 9, day = 9, year = 9, hour = 9, minute = 9, second = 9, hundredths = 9;
@@ -216,13 +216,20 @@ TEST(StoreDatetime, NullReadsAsZeros) {
   EXPECT_EQ(std::vector<int>({month, day, year, hour, minute, second}), std::vector<int>(6, 0));
 }
 
-const LNSTATUS kAllStatuses[] = {LNERR_NOT_FOUND,           LNERR_FILE_NOT_FOUND,
-                                 LNERR_FILE_EXISTS,         LNERR_NOT_A_DATABASE,
-                                 LNERR_NEWER_FORMAT,        LNERR_IO,
-                                 LNERR_READ_ONLY,           LNERR_NOT_OPEN,
-                                 LNERR_INVALID_HANDLE,      LNERR_NOTE_DAMAGED,
-                                 LNERR_FOLDER_OPEN_REFUSED, LNERR_EXISTS,
-                                 LNERR_INVALID_ARGUMENT,    LNERR_NOT_INITIALIZED,
+const LNSTATUS kAllStatuses[] = {LNERR_NOT_FOUND,
+                                 LNERR_FILE_NOT_FOUND,
+                                 LNERR_FILE_EXISTS,
+                                 LNERR_NOT_A_DATABASE,
+                                 LNERR_NEWER_FORMAT,
+                                 LNERR_IO,
+                                 LNERR_READ_ONLY,
+                                 LNERR_NOT_OPEN,
+                                 LNERR_INVALID_HANDLE,
+                                 LNERR_NOTE_DAMAGED,
+                                 LNERR_FOLDER_OPEN_REFUSED,
+                                 LNERR_EXISTS,
+                                 LNERR_INVALID_ARGUMENT,
+                                 LNERR_NOT_INITIALIZED,
                                  LNERR_DISK_FULL};
 
 TEST(StoreStatus, EveryStatusHasItsOwnText) {

@@ -160,7 +160,8 @@ TEST_F(SplitCliTest, EveryModeRunsOnTheDemoMailbox) {
 TEST_F(SplitCliTest, ARangeOfOneDateCoversThatWholeDay) {
   const Result docs = RunProgram(kBin + QStringLiteral("/tessaro-store"),
                                  {QStringLiteral("docs"), Demo(), QStringLiteral("--json")}, dir_.path());
-  const QJsonArray list = QJsonDocument::fromJson(docs.out).object().value(QStringLiteral("documents")).toArray();
+  const QJsonArray list =
+      QJsonDocument::fromJson(docs.out).object().value(QStringLiteral("documents")).toArray();
   ASSERT_FALSE(list.isEmpty());
   const QString day = list[0].toObject().value(QStringLiteral("created")).toString().left(10);
   std::set<QString> ofThatDay;

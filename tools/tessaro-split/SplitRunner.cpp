@@ -79,9 +79,9 @@ bool SelectFolders(FolderTree& tree, const SplitOptions& options) {
 // (QDateTime would read a bare ISO date as a valid midnight.)
 std::optional<OleDateTime> ParseDateTime(const QString& text, bool endOfDay) {
   const bool bareDate = !text.contains(QLatin1Char('T'));
-  const QDateTime value =
-      bareDate ? QDateTime(QDate::fromString(text, Qt::ISODate), endOfDay ? QTime(23, 59, 59) : QTime(0, 0, 0))
-               : QDateTime::fromString(text, Qt::ISODate);
+  const QDateTime value = bareDate ? QDateTime(QDate::fromString(text, Qt::ISODate),
+                                               endOfDay ? QTime(23, 59, 59) : QTime(0, 0, 0))
+                                   : QDateTime::fromString(text, Qt::ISODate);
   if (!value.isValid()) return std::nullopt;
   const OleDateTime result(value.date().year(), value.date().month(), value.date().day(), value.time().hour(),
                            value.time().minute(), value.time().second());

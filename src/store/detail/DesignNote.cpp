@@ -56,7 +56,8 @@ std::string ReadableTitle(const void* summary, std::size_t size) {
   std::vector<StoredItem> items;
   if (!NoteCodec::DecodeDirectory(summary, size, &items)) return std::string();
   for (const StoredItem& item : items) {
-    if (item.name == kTitleItem && item.type == store::ItemType::Text && !item.texts.empty()) return item.texts[0];
+    if (item.name == kTitleItem && item.type == store::ItemType::Text && !item.texts.empty())
+      return item.texts[0];
   }
   return std::string();
 }

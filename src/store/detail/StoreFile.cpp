@@ -88,7 +88,9 @@ void RemoveStoreFiles(const std::string& path) {
   ::unlink(path.c_str());
 }
 
-LNSTATUS SyncDirectory(const std::string& path) { return SyncPath(DirectoryOf(path), O_RDONLY | O_DIRECTORY); }
+LNSTATUS SyncDirectory(const std::string& path) {
+  return SyncPath(DirectoryOf(path), O_RDONLY | O_DIRECTORY);
+}
 
 std::uint64_t FileSize(const std::string& path) {
   struct stat info;
