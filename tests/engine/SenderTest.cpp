@@ -157,11 +157,17 @@ TEST_F(SenderTest, AMailWhoseSenderCannotBeReadCountsAsNotSavedWithAnError) {
     std::unique_ptr<store::StoreWriter> writer;
     ASSERT_EQ(store::StoreWriter::Create(SourcePath().toStdString(), &writer), LNNOERROR);
     const NOTEID inbox = writer->AddView(store::ViewDesign{"Inbox", 0, true, false});
-    store::Item subject{"Subject", store::ItemType::Text};
+    const auto item = [](const char* name, store::ItemType type) {
+      store::Item made;
+      made.name = name;
+      made.type = type;
+      return made;
+    };
+    store::Item subject = item("Subject", store::ItemType::Text);
     subject.texts = {"m"};
-    store::Item from{"INetFrom", store::ItemType::Text};
+    store::Item from = item("INetFrom", store::ItemType::Text);
     from.texts = {"x@orbel.example"};
-    store::Item richFrom{"INetFrom", store::ItemType::RichText};  // read through its damaged body
+    store::Item richFrom = item("INetFrom", store::ItemType::RichText);  // read through its damaged body
     richFrom.bytes = "x@orbel.example";
     writer->AddEntry(inbox, writer->AddDocument("Memo", LNDatetime(2024, 1, 1), {subject, from}));
     broken = writer->AddDocument("Memo", LNDatetime(2024, 1, 1), {subject, richFrom});
