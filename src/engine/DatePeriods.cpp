@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "engine/WholeDays.h"
+
 namespace {
 
 enum class PeriodKind { None, Weeks, Months, Years };
@@ -30,6 +32,9 @@ DateRange WeekPeriod(const OleDateTime& now, int mondayToSunday) {
   return {now.AddDays(-(sinceSunday + mondayToSunday)), now.AddDays(-sinceSunday)};
 }
 
+// Every period covers whole days, its last day to 23:59:59.
+DateRange WholeDays(const DateRange& range) { return {DayStart(range.start), DayEnd(range.end)}; }
+
 DateRange MonthPeriod(const OleDateTime& now, int monthsBack) {
   int year = now.GetYear();
   int month = now.GetMonth() - monthsBack;
@@ -57,11 +62,11 @@ std::optional<DateRange> PredefinedPeriod(int index, const OleDateTime& now) {
   const Period& period = kPeriods[index];
   switch (period.kind) {
     case PeriodKind::Weeks:
-      return WeekPeriod(now, period.amount);
+      return WholeDays(WeekPeriod(now, period.amount));
     case PeriodKind::Months:
-      return MonthPeriod(now, period.amount);
+      return WholeDays(MonthPeriod(now, period.amount));
     case PeriodKind::Years:
-      return YearPeriod(now, period.amount);
+      return WholeDays(YearPeriod(now, period.amount));
     case PeriodKind::None:
       break;
   }

@@ -3,10 +3,13 @@
 #include <algorithm>
 
 #include "engine/DatePeriods.h"
+#include "engine/WholeDays.h"
 
 DateRangeList::DateRangeList(std::vector<DateRange>& ranges) : ranges_(ranges) { SyncRanges(); }
 
-DateRangeList::AddResult DateRangeList::Add(const OleDateTime& start, const OleDateTime& end) {
+DateRangeList::AddResult DateRangeList::Add(const OleDateTime& pickedStart, const OleDateTime& pickedEnd) {
+  const OleDateTime start = DayStart(pickedStart);
+  const OleDateTime end = DayEnd(pickedEnd);
   if (start.IsValid() && end.IsValid() && end < start) return AddResult::EndBeforeStart;
   Row row{{start, end}, start.Format(kRowDatePattern), end.Format(kRowDatePattern)};
   const bool duplicate = std::any_of(rows_.begin(), rows_.end(), [&row](const Row& existing) {

@@ -22,9 +22,10 @@ class DateRangeList {
   // object. The list starts in manual mode with no rows, so `ranges` is emptied.
   explicit DateRangeList(std::vector<DateRange>& ranges);
 
-  // Appends a row and a record unless the end is earlier than the start (both
-  // valid) or a row shows the same dates already (the row texts compared
-  // without regard to case, so the times of day do not matter).
+  // Appends a row and a record of whole days, from 00:00:00 of the start's
+  // day to 23:59:59 of the end's day, unless the end's day is earlier than the
+  // start's (both valid) or a row shows the same dates already (the row texts
+  // compared without regard to case).
   AddResult Add(const OleDateTime& start, const OleDateTime& end);
   // Removes the row and its record; false when there is no such row.
   bool Remove(int row);

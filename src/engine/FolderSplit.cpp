@@ -1,5 +1,6 @@
 #include "engine/FolderSplit.h"
 
+#include <QFileInfo>
 #include <set>
 
 #include "app/TessaroApp.h"
@@ -25,12 +26,6 @@ OneDatabaseMode ChooseOneDatabaseMode(const OutputSplitPage& page) {
   return {OptionLine::kDate, "SplitDateBased"};
 }
 
-QString FolderName(NOTEID noteId) {
-  const auto& names = TessaroApp().m_folderNames;
-  const auto found = names.find(noteId);
-  return found == names.end() ? QString() : found->second;
-}
-
 // What a per-folder run remembers between folders. A folder met again under
 // another tree item (a nested folder listed before its parent lends its note
 // ID to the parent's level) already has its database and is not made twice;
@@ -40,18 +35,29 @@ struct PerFolderRun {
   std::set<QString> namesUsed;
 };
 
-QString UniqueDatabaseName(PerFolderRun& run, const QString& folderName) {
-  const QString base = QStringLiteral("Database_") + FileNameSafe(folderName);
-  QString name = base;
-  for (int n = 2; run.namesUsed.count(name) != 0; ++n) name = base + QStringLiteral("(%1)").arg(n);
-  run.namesUsed.insert(name);
-  return name;
+// The path of a folder's database: its name shortened to what the file
+// system allows, numbered "(2)", "(3)"... when this run used it already or a
+// file lies under it, so that no name is given twice and nothing is overwritten.
+QString UniqueDatabasePath(PerFolderRun& run, const QString& outputDir, const QString& folderName,
+                           const QString& stamp) {
+  const QString prefix = QStringLiteral("Database_");
+  const QString safe = FileNameSafe(folderName);
+  const int limit = StoreFileNameLimit(outputDir);
+  for (int n = 1;; ++n) {
+    const QString number = n == 1 ? QString() : QStringLiteral("(%1)").arg(n);
+    const QString tail = number + stamp + QStringLiteral(".nsf");
+    const QString name = prefix + ShortenToUtf8Bytes(safe, limit - (prefix + tail).toUtf8().size()) + number;
+    const QString path = OutputDatabasePath(outputDir, name + stamp);
+    if (run.namesUsed.count(name) != 0 || QFileInfo::exists(path)) continue;
+    run.namesUsed.insert(name);
+    return path;
+  }
 }
 
 // Begins the per-folder database of a folder; false when it cannot be made.
 bool BeginFolderDatabase(OutputSplitPage& page, PerFolderRun& run, const QString& folderName) {
-  const QString path =
-      OutputDatabasePath(page.m_outputDir, UniqueDatabaseName(run, folderName) + RunStamp(Clock::Now()));
+  if (!CloseOutputDatabase(page)) return false;  // the previous output failed: the run ends there
+  const QString path = UniqueDatabasePath(run, page.m_outputDir, folderName, RunStamp(Clock::Now()));
   page.AddLogRow(QStringLiteral("Creating Database: ") + path);
   if (CreateOutputDatabase(page, path, OutputMode::PerFolder)) return true;
   page.AddLogRow(QStringLiteral("Database not created: ") + path);
@@ -69,7 +75,7 @@ bool ProcessTakenFolder(OutputSplitPage& page, TreeItem item, const SelectionRul
   const NOTEID noteId = tree.GetItemData(item);
   if (perFolder && perFolder->foldersWithDatabase.count(noteId) != 0) return true;
   page.AddLogRow(QStringLiteral("Processing Folder: ") + tree.GetItemText(item));
-  const QString name = FolderName(noteId);
+  const QString name = DestinationFolderName(noteId);
   if (perFolder && app.m_folderNames.count(noteId) != 0) {
     if (!BeginFolderDatabase(page, *perFolder, name)) return false;
     perFolder->foldersWithDatabase.insert(noteId);
@@ -130,7 +136,7 @@ void RunPerFolderSplit(OutputSplitPage& page) {
   WriteStartTimeLine(frame.stamp);
   PerFolderRun perFolder;
   WalkTakenFolders(page, SelectAll, &perFolder);
-  page.m_outputDb.Close();
+  CloseOutputDatabase(page);
   EndRun(page, frame);
 }
 

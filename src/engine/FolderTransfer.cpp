@@ -1,10 +1,11 @@
 #include "engine/FolderTransfer.h"
 
 #include "app/TessaroApp.h"
+#include "engine/FolderTreeBuilder.h"
+#include "engine/OutputDatabase.h"
 #include "engine/RunLog.h"
 #include "engine/SplitPage.h"
 #include "engine/StoreText.h"
-#include "engine/FolderTreeBuilder.h"
 #include "store/CoreApi.h"
 #include "store/LNDatabase.h"
 #include "store/LNDocument.h"
@@ -51,6 +52,14 @@ void TransferEntry(SplitPage& page, const LNViewFolder& source, std::uint32_t in
   const NOTEID noteId = doc.GetNoteID();
   const std::uint32_t size = doc.GetSize();
   ++counts.found;
+  if (doc.GetNoteClass() != NOTE_CLASS_DOCUMENT) {
+    // An entry that names a design note (a form, a folder): not a document to copy.
+    doc.Close();
+    ++counts.notSaved;
+    ++app.m_warningCount;
+    WriteWarningLine();
+    return;
+  }
 
   app.m_copiedInsert = app.m_copiedNoteIds.insert({noteId, 11});
   if (!app.m_copiedInsert.second) {
@@ -78,16 +87,49 @@ void TransferEntry(SplitPage& page, const LNViewFolder& source, std::uint32_t in
     ++counts.notSaved;
     ++app.m_errorCount;
     WriteErrorLine();
+  } else {
+    page.m_commitLedger.Copied(noteId, newNoteId);
   }
   if (onCopyTried) onCopyTried(size);
   doc.Close();
   WriteItemBlock(noteId, form, newNoteId);
-  if (copyStatus == 0 && destination.FolderAddDocument(newNoteId) != LNNOERROR && IsContactForm(form)) {
+  if (copyStatus != 0) return;
+  if (destination.FolderAddDocument(newNoteId) != LNNOERROR && IsContactForm(form)) {
     page.m_contactFolder.FolderAddDocument(newNoteId);
   }
+  // Met through a view: listed in the output's view of that name, as the
+  // source lists it there. Views refuse filing, so this is the only way in.
+  if (destination.GetState() && !destination.IsFolder()) destination.IndexDocument(newNoteId);
+}
+
+// An entry abandoned on a thrown status: once counted as found, it counts
+// as not saved and as an error, so that saved stays what reached the output.
+void AbandonEntry(const FolderCounts& before, FolderCounts& counts) {
+  const bool settled = counts.notSaved != before.notSaved || counts.duplicates != before.duplicates;
+  if (counts.found == before.found || settled) return;
+  ++counts.notSaved;
+  ++TessaroApp().m_errorCount;
+  WriteErrorLine();
 }
 
 }  // namespace
+
+QString DestinationFolderName(NOTEID noteId) {
+  constexpr qsizetype kRecordNameLimit = 511;
+  CTessaroApp& app = TessaroApp();
+  const auto found = app.m_folderNames.find(noteId);
+  if (found == app.m_folderNames.end()) return QString();
+  if (found->second.size() < kRecordNameLimit) return found->second;
+  try {
+    LNViewFolder source;
+    app.m_sourceDb.GetViewFolder(noteId, &source);
+    const QString whole = FromStoreText(source.GetName());
+    if (whole.startsWith(found->second)) return whole;
+  } catch (const LNStatusError&) {
+    // The record's name is what there is.
+  }
+  return found->second;
+}
 
 bool WalkFolders(const FolderTree& tree, TreeItem item, const std::function<bool(TreeItem)>& processTaken) {
   if (StopRequested()) return false;
@@ -128,6 +170,7 @@ bool TransferFolder(SplitPage& page, LNViewFolder& destination, NOTEID noteId, c
                     const std::function<bool()>& beforeEntry) {
   CTessaroApp& app = TessaroApp();
   FolderCounts counts;
+  const std::uint64_t ledgerFolder = page.m_commitLedger.BeginFolder();
   try {
     LNViewFolder source;
     app.m_sourceDb.GetViewFolder(noteId, &source);
@@ -135,16 +178,19 @@ bool TransferFolder(SplitPage& page, LNViewFolder& destination, NOTEID noteId, c
     const std::uint32_t entryCount = source.GetEntryCount();
     for (std::uint32_t i = 0; i < entryCount && !StopRequested(); ++i) {
       if (beforeEntry && !beforeEntry()) break;
+      const FolderCounts before = counts;
       try {
         TransferEntry(page, source, i, destination, rule, onCopyTried, counts);
       } catch (const LNStatusError&) {
-        // The entry is abandoned; what was counted for it stays counted.
+        AbandonEntry(before, counts);
       }
+      if (!OutputWritesHold(page)) break;
     }
     source.Close();
   } catch (const LNStatusError&) {
     return !StopRequested();
   }
+  counts.notSaved += page.m_commitLedger.LostFrom(ledgerFolder);
   const QString summary = FolderSummaryText(counts.found, counts.Saved(), counts.duplicates, counts.notSaved);
   if (!StopRequested()) page.AddLogRow(summary);
   WriteFolderSummary(summary);

@@ -36,6 +36,11 @@ bool WalkFolders(const FolderTree& tree, TreeItem item, const std::function<bool
 // then the bar set up; the position starts at 1 when the root is taken.
 void SetUpProgress(SplitPage& page);
 
+// The name of the destination folder of source folder `noteId`: its name in
+// m_folderNames (empty when it has none), or the source folder's whole name
+// where the scan's record had to cut it at 511 code units.
+QString DestinationFolderName(NOTEID noteId);
+
 // Finds the folder `name` in `db` or creates it; failing that, creates
 // `fallbackName()` (asked only then). Returns the name it is ready under, or
 // nullopt when no folder could be made.

@@ -65,17 +65,28 @@ TreeItem InsertFolderItem(FolderTree& tree, FirstChildByText& children, TreeItem
   return item;
 }
 
+// Every record gets an item of its own at its last level, so that no folder
+// is lost to another of the same name (a repeated name, or one that differs
+// only by empty levels). A name of empty levels alone stays whole.
 void InsertNestedFolder(FolderTree& tree, FirstChildByText& children, TreeItem root, const FolderRecord& record) {
-  TreeItem parent = root;
-  for (const QString& piece : record.name.split(QLatin1Char('\\'))) {
-    if (const TreeItem existing = FindChild(children, parent, piece); existing != FolderTree::kNoItem) {
-      parent = existing;
-    } else if (!piece.isEmpty()) {
-      const TreeItem item = InsertFolderItem(tree, children, parent, piece, record);
-      tree.Expand(parent);
-      parent = item;
-    }
+  const QStringList levels = record.name.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+  if (levels.isEmpty()) {
+    InsertFolderItem(tree, children, root, record.name, record);
+    return;
   }
+  TreeItem parent = root;
+  for (qsizetype i = 0; i + 1 < levels.size(); ++i) {
+    TreeItem level = FindChild(children, parent, levels[i]);
+    if (level == FolderTree::kNoItem) {
+      level = InsertFolderItem(tree, children, parent, levels[i], record);
+      tree.Expand(parent);
+    }
+    parent = level;
+  }
+  const TreeItem existing = FindChild(children, parent, levels.last());
+  if (existing != FolderTree::kNoItem && tree.GetItemData(existing) == record.noteId) return;
+  InsertFolderItem(tree, children, parent, levels.last(), record);
+  tree.Expand(parent);
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include "engine/OutputDatabase.h"
 
+#include <unistd.h>
+
 #include <QDir>
+#include <QFile>
+#include <algorithm>
 
 #include "app/AppPaths.h"
 #include "app/TessaroApp.h"
@@ -19,6 +23,28 @@ void CloseContactFolder(SplitPage& page) {
     page.m_contactFolder.Close();
   }
 }
+
+QString OutputPath(const SplitPage& page) { return FromStoreText(page.m_outputDb.GetFilePath()); }
+
+// The failed write's status and what it cost, into the log and the page.
+void RecordWriteFailure(SplitPage& page, LNSTATUS status) {
+  CTessaroApp& app = TessaroApp();
+  const QString reason = QString::fromLatin1(LNStatusText(status)) + QStringLiteral(": ") + OutputPath(page);
+  if (page.m_writeFailure.isEmpty()) {
+    page.m_writeFailure = reason;
+    WriteWriteFailedLine(reason);
+  }
+  for (const CommitLedger::Copy& copy : page.m_commitLedger.LosePending()) {
+    ++app.m_errorCount;
+    WriteNotSavedLine(copy.sourceId);
+  }
+  app.m_continue = 0;
+}
+
+void RemoveStoreFile(const QString& path) {
+  QFile::remove(path + QStringLiteral("-journal"));
+  QFile::remove(path);
+}
 }  // namespace
 
 QString OutputDatabasePath(const QString& outputDir, const QString& modePart) {
@@ -35,11 +61,31 @@ QString FileNameSafe(const QString& name) {
   return safe;
 }
 
+int StoreFileNameLimit(const QString& directory) {
+  constexpr long kCommonLimit = 255;
+  constexpr int kJournalSuffixBytes = 8;  // "-journal"
+  const long limit = ::pathconf(QFile::encodeName(directory).constData(), _PC_NAME_MAX);
+  return static_cast<int>(limit > 0 ? std::min(limit, 4096L) : kCommonLimit) - kJournalSuffixBytes;
+}
+
+QString ShortenToUtf8Bytes(const QString& text, int bytes) {
+  int used = 0;
+  qsizetype end = 0;
+  while (end < text.size()) {
+    const qsizetype length = text[end].isHighSurrogate() && end + 1 < text.size() ? 2 : 1;
+    const int size = static_cast<int>(text.mid(end, length).toUtf8().size());
+    if (used + size > bytes) break;
+    used += size;
+    end += length;
+  }
+  return text.left(end);
+}
+
 bool CreateOutputDatabase(SplitPage& page, const QString& path, OutputMode mode) {
   CTessaroApp& app = TessaroApp();
   if (mode == OutputMode::PerFolder) {
     CloseContactFolder(page);
-    page.m_outputDb.Close();
+    CloseOutputDatabase(page);
   }
   LNCreateDatabaseOptions options;
   options.SetCopyDesignOnly(true);
@@ -52,6 +98,7 @@ bool CreateOutputDatabase(SplitPage& page, const QString& path, OutputMode mode)
   }
   page.OutputDatabaseMade(path);
   WriteDatabaseCreatedLine(path);
+  page.m_commitLedger.BeginDatabase();
   try {
     page.m_outputDb.Open();
   } catch (const LNStatusError&) {
@@ -74,8 +121,27 @@ void ReportDatabaseNotMade(SplitPage& page, const QString& path) {
   page.OutputDatabaseNotMade(path, page.m_creationFailure);
 }
 
-void FinishOutputDatabase(SplitPage& page) {
+bool FinishOutputDatabase(SplitPage& page) {
   page.m_contactFolder.Save(0);
   page.m_contactFolder.Close();
-  page.m_outputDb.Close();
+  return CloseOutputDatabase(page);
+}
+
+bool CloseOutputDatabase(SplitPage& page) {
+  if (!page.m_outputDb.IsOpen()) return true;
+  const QString path = OutputPath(page);
+  const LNSTATUS status = page.m_outputDb.Close();
+  page.m_commitLedger.Settle(page.m_outputDb);
+  if (status == LNNOERROR) return true;
+  RecordWriteFailure(page, status);
+  if (page.m_commitLedger.SavedInDatabase() == 0) RemoveStoreFile(path);
+  return false;
+}
+
+bool OutputWritesHold(SplitPage& page) {
+  page.m_commitLedger.Settle(page.m_outputDb);
+  const LNSTATUS status = page.m_outputDb.GetWriteFailure();
+  if (status == LNNOERROR) return true;
+  RecordWriteFailure(page, status);
+  return false;
 }

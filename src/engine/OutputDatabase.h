@@ -13,6 +13,14 @@ QString OutputDatabasePath(const QString& outputDir, const QString& modePart);
 // the database lands in the output directory itself.
 QString FileNameSafe(const QString& name);
 
+// The longest name, in bytes, that a store file in `directory` may have: the
+// file system's limit (255 where it does not say) less room for the journal
+// that is kept beside the file under its name + "-journal".
+int StoreFileNameLimit(const QString& directory);
+// The longest start of `text` whose UTF-8 form fits in `bytes`, never
+// splitting a character.
+QString ShortenToUtf8Bytes(const QString& text, int bytes);
+
 enum class OutputMode { OneDatabase, PerRange, PerFolder, PerSize };
 
 // Creates the database at `path` as a design-only copy of the template into
@@ -26,5 +34,15 @@ bool CreateOutputDatabase(SplitPage& page, const QString& path, OutputMode mode)
 // After the caller's own rows for a database that was not made: a row with
 // the reason, and the page told of the database and its reason.
 void ReportDatabaseNotMade(SplitPage& page, const QString& path);
-// Saves and closes the "Contact Folder", then closes the database.
-void FinishOutputDatabase(SplitPage& page);
+// Saves and closes the "Contact Folder", then closes the database
+// (CloseOutputDatabase). False when the close failed.
+bool FinishOutputDatabase(SplitPage& page);
+// Closes page.m_outputDb and settles its copies: saved when committed; on a
+// failed commit or close as OutputWritesHold says, and an output left holding
+// no document is removed. False when the close failed.
+bool CloseOutputDatabase(SplitPage& page);
+// Checks the output after writes and counts what it committed. When a write
+// has failed: the copies not yet committed count as not saved and as errors,
+// each named in the log; page.m_writeFailure says why, and the run is asked
+// to stop (it ends like a Stop). Returns false once the output has failed.
+bool OutputWritesHold(SplitPage& page);

@@ -25,6 +25,8 @@ void BeginRun(SplitPage& page, const char* optionLine, RunFrame& frame) {
   frame.threadSession.InitThread();
   app.m_copiedNoteIds.clear();
   page.m_fallbackFolderNumber = 0;
+  page.m_commitLedger.BeginRun();
+  page.m_writeFailure.clear();
 }
 
 void ReleasePage(SplitPage& page) {
@@ -35,7 +37,28 @@ void ReleasePage(SplitPage& page) {
   page.SetRunControlsVisible(false);
 }
 
+QString WriteFailureText(const SplitPage& page) {
+  return QStringLiteral(
+             "Splitting process failed: an output database could not be written (%1); "
+             "%2 documents copied since its last commit were not saved")
+      .arg(page.m_writeFailure)
+      .arg(page.m_commitLedger.LostInRun());
+}
+
+void EndFailedRun(SplitPage& page, RunFrame& frame) {
+  WriteRunSummaryLines(frame.start);
+  const QString text = WriteFailureText(page);
+  page.AddLogRow(text);
+  frame.threadSession.TermThread();
+  ReleasePage(page);
+  page.ShowMessage(text + QLatin1Char('.'), WorkerPage::MessageStyle::Information);
+}
+
 void EndRun(SplitPage& page, RunFrame& frame) {
+  if (!page.m_writeFailure.isEmpty()) {
+    EndFailedRun(page, frame);
+    return;
+  }
   const bool stopped = RunWasStopped();
   WriteRunSummary(page, frame.start, stopped);
   frame.threadSession.TermThread();

@@ -19,8 +19,15 @@ struct RunFrame {
 // and begins with no document handled and the fallback folder counter at 0.
 void BeginRun(SplitPage& page, const char* optionLine, RunFrame& frame);
 // Writes the summary, ends the store thread, clears the flags, gives the
-// page back to the user and shows the completion message.
+// page back to the user and shows the completion message; after an output
+// could not be written, EndFailedRun instead.
 void EndRun(SplitPage& page, RunFrame& frame);
+// The end of a run that an output's failed write ended: the summary lines,
+// then a row and a message that say the split failed and why.
+void EndFailedRun(SplitPage& page, RunFrame& frame);
+// "Splitting process failed: ..." with page.m_writeFailure and the count of
+// documents lost with it.
+QString WriteFailureText(const SplitPage& page);
 // The end of a run whose only database could not be created: no summary.
 void EndRunWithoutDatabase(SplitPage& page, RunFrame& frame);
 // Clears the run flags and gives the page back (Back on, run controls hidden).

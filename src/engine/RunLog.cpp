@@ -78,6 +78,14 @@ void WriteWarningLine() {
 
 void WriteErrorLine() { WriteLog(QStringLiteral("ERROR:Item cannot be Moved\r\n")); }
 
+void WriteWriteFailedLine(const QString& reason) {
+  WriteLog(QStringLiteral("ERROR:Database cannot be written: ") + reason + kLineBreak);
+}
+
+void WriteNotSavedLine(NOTEID sourceNoteId) {
+  WriteLog(QStringLiteral("ERROR:Item not saved:\t") + Decimal(sourceNoteId) + kLineBreak);
+}
+
 // One write per document: the log is unbuffered, so each piece would cost a system call.
 void WriteItemBlock(NOTEID noteId, const QString& formName, NOTEID newNoteId) {
   WriteLog(QStringLiteral("\r\nItem ID:\t") + Decimal(noteId) + kLineBreak + QStringLiteral("Item Type:\t") +

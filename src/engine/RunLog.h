@@ -40,6 +40,11 @@ void WriteDatabaseFailedLine();
 void WriteFolderHeader(const QString& folderName);
 void WriteWarningLine();
 void WriteErrorLine();
+// An output could not be written (`reason`: the status text and the path);
+// the run ends there.
+void WriteWriteFailedLine(const QString& reason);
+// A copy that was written but lost with its uncommitted transaction.
+void WriteNotSavedLine(NOTEID sourceNoteId);
 void WriteItemBlock(NOTEID noteId, const QString& formName, NOTEID newNoteId);
 // "Total Items Found: ... , Items not save: N", without line breaks.
 QString FolderSummaryText(std::uint64_t found, std::uint64_t saved, std::uint64_t duplicates,

@@ -26,9 +26,7 @@ QString NextDatabasePath(const SizeSplitPage& page) {
 // The destination folder of a transfer in the current database; a folder that
 // cannot be made under its own name goes below a folder named after the source.
 void MakeSizeDestinationFolder(SizeSplitPage& page, NOTEID noteId, LNViewFolder* folder) {
-  const auto& names = TessaroApp().m_folderNames;
-  const auto found = names.find(noteId);
-  const QString name = found == names.end() ? QString() : found->second;
+  const QString name = DestinationFolderName(noteId);
   QString fallbackShown;
   const auto readyName = MakeDestinationFolder(page.m_outputDb, name, [&] {
     fallbackShown = QStringLiteral("Folder #") + QString::number(++page.m_fallbackFolderNumber);
@@ -67,8 +65,8 @@ bool TransferFolderBySize(SizeSplitPage& page, NOTEID noteId) {
       page.m_fallbackFolderNumber = 0;
       page.m_startNewDatabase = true;
       CloseFolder(destination);
-      FinishOutputDatabase(page);
       folderReady = false;
+      if (!FinishOutputDatabase(page)) return false;
     }
     if (page.m_startNewDatabase) {
       QString path;
@@ -126,6 +124,11 @@ void RunSizeSplit(SizeSplitPage& page) {
   page.SetProgressPosition(page.m_takenItemCount);
   FinishOutputDatabase(page);
   app.m_copiedNoteIds.clear();
+  if (!page.m_writeFailure.isEmpty()) {
+    EndFailedRun(page, frame);
+    page.SetSizeBoxEnabled(true);
+    return;
+  }
   const bool stopped = RunWasStopped();
   if (stopped) WriteRunStoppedLine();
   WriteRunSummaryLines(frame.start);

@@ -74,23 +74,40 @@ std::uint64_t ScanSourceFolders() {
   CTessaroApp& app = TessaroApp();
   std::uint64_t total = 0;
   AllDocumentsView allView;
+  LNViewFolderArray folders;
   try {
-    LNViewFolderArray folders;
     app.m_sourceDb.GetViewFolders(&folders, true);
-    for (std::uint32_t i = 0; i < folders.GetCount(); ++i) {
-      LNViewFolder folder = folders[i];
+  } catch (const LNStatusError&) {
+    return 0;  // not open: nothing to list
+  }
+  for (std::uint32_t i = 0; i < folders.GetCount(); ++i) {
+    LNViewFolder folder = folders[i];
+    try {
       folder.Open(0);
       total += ScanEntry(folder, allView);
-      folder.Close();
+    } catch (const LNStatusError&) {
+      // One folder that cannot be read must not hide the others.
     }
-    if (allView.found) {
-      app.m_folderEntry = FolderRecord{kAllDocumentsView, allView.noteId, allView.hasDocuments};
-      app.m_folders.push_back(app.m_folderEntry);
-    }
-  } catch (const LNStatusError&) {
-    // A partial list is shown like a complete one; ($All) is then left out.
+    folder.Close();
+  }
+  if (allView.found) {
+    app.m_folderEntry = FolderRecord{kAllDocumentsView, allView.noteId, allView.hasDocuments};
+    app.m_folders.push_back(app.m_folderEntry);
   }
   return total;
+}
+
+QStringList DamagedFolderNames() {
+  QStringList names;
+  try {
+    for (const LNDatabase::DamagedDesign& design : TessaroApp().m_sourceDb.GetDamagedViewFolders()) {
+      names.append(design.name.str().empty() ? QStringLiteral("note ID %1").arg(design.noteId)
+                                             : FromStoreText(design.name));
+    }
+  } catch (const LNStatusError&) {
+    // Not open: nothing listed, nothing damaged.
+  }
+  return names;
 }
 
 void RunOpenAndScan(FileInfoPage& page) {
@@ -112,7 +129,10 @@ void RunOpenAndScan(FileInfoPage& page) {
     page.SetFileName(app.m_sourcePath);
     page.SetFileSize(QString::number(app.m_sourceSize));
     page.SetTotal(QString::number(total));
-    page.SetStatusText(QString());
+    const QStringList damaged = DamagedFolderNames();
+    page.SetStatusText(damaged.isEmpty() ? QString()
+                                         : QStringLiteral("Damaged folders passed over: ") +
+                                               damaged.join(QStringLiteral(", ")));
   }
   threadSession.TermThread();
   page.EnableButtons();

@@ -6,6 +6,7 @@
 #include <QString>
 #include <cstdint>
 
+#include "engine/CommitLedger.h"
 #include "engine/WorkerPage.h"
 #include "store/LNDatabase.h"
 #include "store/LNViewFolder.h"
@@ -37,6 +38,10 @@ class SplitPage : public WorkerPage {
   std::int32_t m_takenItemCount = 0;
   std::int32_t m_progressPosition = 0;
   QString m_creationFailure;  // why the last output database was not made
+  CommitLedger m_commitLedger;  // what the outputs of this run hold for good
+  // Empty unless the run ended because an output could not be written: then
+  // why ("Disk is full: " + the output's path).
+  QString m_writeFailure;
 };
 
 // The output page: the folder, date and sender splits.

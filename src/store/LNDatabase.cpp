@@ -44,6 +44,10 @@ bool LNDatabase::IsOpen() const { return impl_ && impl_->IsOpen(); }
 
 LNSTATUS LNDatabase::Close() { return impl_ ? impl_->Close() : LNNOERROR; }
 
+LNSTATUS LNDatabase::GetWriteFailure() const { return impl_ ? impl_->WriteFailure() : LNNOERROR; }
+
+bool LNDatabase::IsNoteCommitted(NOTEID noteId) const { return impl_ && impl_->IsCommitted(noteId); }
+
 DBHANDLE LNDatabase::GetDatabaseHandle(int) const { return impl_ ? impl_->Handle() : 0; }
 
 std::uint64_t LNDatabase::GetSize() const { return impl_ ? store_detail::FileSize(impl_->Path().str()) : 0; }
@@ -58,12 +62,20 @@ LNSTATUS LNDatabase::GetViewFolders(LNViewFolderArray* folders, bool includeFold
   if (!IsOpen()) throw LNStatusError(LNERR_NOT_OPEN);
   const std::vector<store_detail::ViewRecord>* views = nullptr;
   ThrowIfFailed(impl_->Views(&views));
-  for (const store_detail::ViewRecord& view : *views)
-    if (view.damaged) throw LNStatusError(LNERR_NOTE_DAMAGED);
   folders->Clear();
   for (const store_detail::ViewRecord& view : *views)
-    if (includeFolders || !view.design.isFolder) folders->Append(Bind(impl_, view));
+    if (!view.damaged && (includeFolders || !view.design.isFolder)) folders->Append(Bind(impl_, view));
   return LNNOERROR;
+}
+
+std::vector<LNDatabase::DamagedDesign> LNDatabase::GetDamagedViewFolders() const {
+  if (!IsOpen()) throw LNStatusError(LNERR_NOT_OPEN);
+  const std::vector<store_detail::ViewRecord>* views = nullptr;
+  ThrowIfFailed(impl_->Views(&views));
+  std::vector<DamagedDesign> damaged;
+  for (const store_detail::ViewRecord& view : *views)
+    if (view.damaged) damaged.push_back({view.noteId, LNString(view.design.name)});
+  return damaged;
 }
 
 LNSTATUS LNDatabase::GetViewFolder(NOTEID noteId, LNViewFolder* folder) const {

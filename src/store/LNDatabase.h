@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "store/LNStatus.h"
 #include "store/LNString.h"
@@ -35,8 +36,17 @@ class LNDatabase {
   LNSTATUS Open();
   bool IsOpen() const;
   // Commits what is pending, closes, and for a written database flushes the
-  // file to disk. Safe to call twice.
+  // file to disk. Safe to call twice. Returns the status of a failed commit or
+  // sync, or of an earlier failed write (see GetWriteFailure).
   LNSTATUS Close();
+
+  // LNNOERROR while every write went well. After a write or commit failed
+  // (LNERR_DISK_FULL, LNERR_IO) the uncommitted notes are gone, the file
+  // stays at its last commit and every further write fails with this status.
+  LNSTATUS GetWriteFailure() const;
+  // True once note `noteId` of this database is in a committed transaction,
+  // and stays true after Close; false for 0 and for notes lost to a failure.
+  bool IsNoteCommitted(NOTEID noteId) const;
 
   // The core handle for NSFDbCopyNote; 0 when not open. `flags` is ignored.
   DBHANDLE GetDatabaseHandle(int flags = 1) const;
@@ -44,9 +54,17 @@ class LNDatabase {
   std::uint64_t GetSize() const;
   const LNString& GetFilePath() const;
 
-  // Views and folders, in the stable order of their note IDs. Throws
-  // LNStatusError when the database is not open or a design note is damaged.
+  // Views and folders, in the stable order of their note IDs; those whose
+  // design note is damaged are passed over (GetDamagedViewFolders names
+  // them). Throws LNStatusError when the database is not open.
   LNSTATUS GetViewFolders(LNViewFolderArray* folders, bool includeFolders = true) const;
+  // The views and folders that GetViewFolders passes over: a failed checksum
+  // or a design that does not read (a $ViewType that is no type number).
+  struct DamagedDesign {
+    NOTEID noteId = 0;
+    LNString name;  // as far as it still reads; empty when it does not
+  };
+  std::vector<DamagedDesign> GetDamagedViewFolders() const;
   // Binds `folder` to the view or folder with this note ID (not yet open).
   // Throws LNStatusError(LNERR_NOT_FOUND) when there is none.
   LNSTATUS GetViewFolder(NOTEID noteId, LNViewFolder* folder) const;

@@ -28,6 +28,9 @@ void CivilFromDays(std::int64_t z, int* year, int* month, int* day) {
 }
 
 constexpr std::int64_t kEpochDays = DaysFromCivil(1, 1, 1);
+// The calendar runs from year 1 to year 9999; stored ticks beyond it (a
+// damaged or hand-made value) read as no date at all.
+constexpr std::int64_t kTicksEnd = (DaysFromCivil(10000, 1, 1) - kEpochDays) * kTicksPerDay;
 
 constexpr std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
   return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
@@ -55,17 +58,20 @@ LNDatetime LNDatetime::FromTicks(std::int64_t ticks) {
   return value;
 }
 
-// A null value reads as all zeros.
+bool LNDatetime::IsInCalendar() const { return !null_ && ticks_ >= 0 && ticks_ < kTicksEnd; }
+
+// A null value and one outside the calendar read as all zeros, which no
+// calendar date is.
 void LNDatetime::GetDate(int* month, int* day, int* year) const {
   int y = 0, m = 0, d = 0;
-  if (!null_) CivilFromDays(FloorDiv(ticks_, kTicksPerDay) + kEpochDays, &y, &m, &d);
+  if (IsInCalendar()) CivilFromDays(FloorDiv(ticks_, kTicksPerDay) + kEpochDays, &y, &m, &d);
   if (month) *month = m;
   if (day) *day = d;
   if (year) *year = y;
 }
 
 void LNDatetime::GetTime(int* hour, int* minute, int* second, int* hundredths) const {
-  const std::int64_t ofDay = null_ ? 0 : ticks_ - FloorDiv(ticks_, kTicksPerDay) * kTicksPerDay;
+  const std::int64_t ofDay = IsInCalendar() ? ticks_ % kTicksPerDay : 0;
   if (hour) *hour = static_cast<int>(ofDay / (3600 * kTicksPerSecond));
   if (minute) *minute = static_cast<int>(ofDay / (60 * kTicksPerSecond) % 60);
   if (second) *second = static_cast<int>(ofDay / kTicksPerSecond % 60);

@@ -41,6 +41,8 @@ LNSTATUS LNNote::Save(std::uint32_t) { return IsOpen() ? LNNOERROR : LNERR_NOT_O
 
 std::uint32_t LNNote::GetSize() const { return OpenedNote(data_).header.size; }
 
+WORD LNNote::GetNoteClass() const { return OpenedNote(data_).header.noteClass; }
+
 LNDatetime LNNote::GetCreated() const { return LNDatetime::FromTicks(OpenedNote(data_).header.created); }
 
 LNString LNNote::GetUniversalID() const { return LNString(OpenedNote(data_).header.unid); }

@@ -48,6 +48,8 @@ class LNNote {
   // Size in bytes as docs/store-format.md counts it (header, every item's
   // name and value). 32-bit, as the class library reports it.
   std::uint32_t GetSize() const;
+  // NOTE_CLASS_DOCUMENT, or the class of a design note reached as a document.
+  WORD GetNoteClass() const;
   LNDatetime GetCreated() const;
   // 32 hex digits, kept when the note is copied to another database.
   LNString GetUniversalID() const;

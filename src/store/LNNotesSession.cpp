@@ -67,6 +67,10 @@ LNSTATUS LNNotesSession::CreateDatabaseCopyOrReplica(const LNString& sourcePath,
     store_detail::RemoveStoreFiles(newPath.str());
     return status;
   }
-  Rebind(db, std::make_shared<Database>(newPath.str(), store_detail::Access::Write));
+  auto output = std::make_shared<Database>(newPath.str(), store_detail::Access::Write);
+  // A design-only copy is a new output: its ($All) lists every document it
+  // will hold. A full copy brought its entries along.
+  if (options.GetCopyDesignOnly()) output->KeepAllDocumentsView();
+  Rebind(db, std::move(output));
   return LNNOERROR;
 }

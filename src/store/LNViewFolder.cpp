@@ -64,3 +64,11 @@ LNSTATUS LNViewFolder::FolderAddDocument(NOTEID noteId) {
   if (status == LNNOERROR && state_->open) state_->entries.push_back(noteId);
   return status;
 }
+
+LNSTATUS LNViewFolder::IndexDocument(NOTEID noteId) {
+  if (!state_ || !state_->db->IsOpen()) return LNERR_NOT_OPEN;
+  if (!state_->db->IsWritable()) return LNERR_READ_ONLY;
+  const LNSTATUS status = state_->db->ListInView(state_->view, noteId);
+  if (status == LNNOERROR && state_->open) state_->entries.push_back(noteId);
+  return status;
+}

@@ -56,6 +56,12 @@ class LNViewFolder {
   // LNERR_INVALID_ARGUMENT on a view, LNERR_EXISTS when already filed,
   // LNERR_READ_ONLY on a source database.
   LNSTATUS FolderAddDocument(NOTEID noteId);
+  // Lists the document with this note ID in a view: the store keeps views'
+  // entries itself rather than computing them by formula. A view lists a
+  // document once (LNERR_EXISTS); LNERR_INVALID_ARGUMENT on a folder (filing
+  // is FolderAddDocument's), LNERR_NOT_FOUND for no such document,
+  // LNERR_READ_ONLY on a source database.
+  LNSTATUS IndexDocument(NOTEID noteId);
 
   struct State;  // private to the library
   explicit LNViewFolder(std::shared_ptr<State> state);

@@ -4,6 +4,7 @@
 
 #include "app/TessaroApp.h"
 #include "engine/FolderSplit.h"
+#include "engine/FreeSpace.h"
 #include "ui/DialogTemplates.h"
 #include "ui/OptionDlg.h"
 
@@ -51,6 +52,7 @@ void SaveDlg::OnSplit() {
   }
   const OptionDlg* options = OptionDlg::Above(this);
   if (!options) return;
+  if (!ConfirmFreeSpace(options->Tree(), OutputPageSpaceRule(), m_outputDir)) return;
   CTessaroApp& app = TessaroApp();
   Control(SplitRunView::kBack)->setEnabled(false);
   app.m_continue = 1;

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "app/TessaroApp.h"
+#include "engine/SelectionRules.h"
 #include "engine/SizeSplit.h"
 #include "engine/SizeSplitCheck.h"
 #include "ui/DialogTemplates.h"
@@ -71,6 +72,7 @@ void SplitsizeDlg::OnSplit() {
   }
   const OptionDlg* options = OptionDlg::Above(this);
   if (!options) return;
+  if (!ConfirmFreeSpace(options->Tree(), SelectAll, m_outputDir)) return;
   m_splitSize = check.splitSize;
   app.m_continue = 1;
   Control(SplitRunView::kBack)->setEnabled(false);

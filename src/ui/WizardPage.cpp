@@ -10,6 +10,7 @@
 
 #include "app/AppPaths.h"
 #include "app/TessaroApp.h"
+#include "engine/FreeSpace.h"
 #include "ui/HelpCommands.h"
 #include "ui/PageFactory.h"
 #include "ui/UiSeam.h"
@@ -78,6 +79,12 @@ void WizardPage::ConfirmStop() {
   // The question runs its own event loop, in which the run may have ended:
   // a late Yes would otherwise stop the next run before it begins.
   if (answer == QMessageBox::Yes && app.m_running.load() == 1) app.m_continue = 0;
+}
+
+bool WizardPage::ConfirmFreeSpace(const FolderTree& tree, const SelectionRule& rule,
+                                  const QString& outputDir) {
+  const FreeSpaceCheck check = CheckFreeSpace(tree, rule, outputDir);
+  return check.Enough() || ShowInfo(check.Question(), QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 QString WizardPage::BrowseExistingDirectory() {

@@ -9,6 +9,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/FolderTransfer.h"
 #include "engine/WorkerPage.h"
 #include "ui/DialogPage.h"
 #include "ui/WorkerThread.h"
@@ -40,6 +41,10 @@ class WizardPage : public DialogPage {
   // Stop: while a worker runs, asks "Are you sure to stop the running
   // process?" (caption: the program's name) and on Yes asks the worker to stop.
   void ConfirmStop();
+  // Before a split: when the output folder's file system has less room than
+  // the documents `rule` selects in `tree` and the template, asks whether to
+  // split anyway, showing both figures. True to go on.
+  bool ConfirmFreeSpace(const FolderTree& tree, const SelectionRule& rule, const QString& outputDir);
   // The folder browser: the chosen folder, trimmed, when it is an existing
   // directory; otherwise empty.
   QString BrowseExistingDirectory();

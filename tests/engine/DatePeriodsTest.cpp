@@ -25,28 +25,28 @@ struct PeriodCase {
   const char* end;
 };
 
-TEST(DatePeriodsTest, PeriodsEndBeforeNow) {
+TEST(DatePeriodsTest, PeriodsCoverWholeDaysUpToTheirLastDay) {
   const OleDateTime wednesday(2026, 3, 18, 14, 5, 9);
   const OleDateTime sunday(2026, 3, 15, 8, 0, 0);
   const OleDateTime january(2026, 1, 20, 10, 30, 0);  // a Tuesday
   const OleDateTime leapMarch(2024, 3, 5, 23, 59, 59);
   const PeriodCase cases[] = {
-      {"1 week, Wednesday", wednesday, 1, "2026-03-09 14:05:09", "2026-03-15 14:05:09"},
-      {"2 weeks, Wednesday", wednesday, 2, "2026-03-02 14:05:09", "2026-03-15 14:05:09"},
-      {"3 weeks, Wednesday", wednesday, 3, "2026-02-23 14:05:09", "2026-03-15 14:05:09"},
-      {"1 week, Sunday ends now", sunday, 1, "2026-03-09 08:00:00", "2026-03-15 08:00:00"},
-      {"3 weeks, Sunday", sunday, 3, "2026-02-23 08:00:00", "2026-03-15 08:00:00"},
-      {"3 weeks over a year end", january, 3, "2025-12-29 10:30:00", "2026-01-18 10:30:00"},
-      {"3 months in March", wednesday, 4, "2025-12-01 00:00:00", "2026-02-28 00:00:00"},
-      {"6 months in March", wednesday, 5, "2025-09-01 00:00:00", "2026-02-28 00:00:00"},
-      {"9 months in March", wednesday, 6, "2025-06-01 00:00:00", "2026-02-28 00:00:00"},
-      {"3 months in January", january, 4, "2025-10-01 00:00:00", "2025-12-31 00:00:00"},
-      {"6 months in January", january, 5, "2025-07-01 00:00:00", "2025-12-31 00:00:00"},
-      {"9 months in January", january, 6, "2025-04-01 00:00:00", "2025-12-31 00:00:00"},
-      {"3 months, leap February", leapMarch, 4, "2023-12-01 00:00:00", "2024-02-29 00:00:00"},
-      {"1 year", wednesday, 7, "2025-01-01 00:00:00", "2025-12-31 00:00:00"},
-      {"2 years", wednesday, 8, "2024-01-01 00:00:00", "2025-12-31 00:00:00"},
-      {"3 years", january, 9, "2023-01-01 00:00:00", "2025-12-31 00:00:00"},
+      {"1 week, Wednesday", wednesday, 1, "2026-03-09 00:00:00", "2026-03-15 23:59:59"},
+      {"2 weeks, Wednesday", wednesday, 2, "2026-03-02 00:00:00", "2026-03-15 23:59:59"},
+      {"3 weeks, Wednesday", wednesday, 3, "2026-02-23 00:00:00", "2026-03-15 23:59:59"},
+      {"1 week, Sunday ends today", sunday, 1, "2026-03-09 00:00:00", "2026-03-15 23:59:59"},
+      {"3 weeks, Sunday", sunday, 3, "2026-02-23 00:00:00", "2026-03-15 23:59:59"},
+      {"3 weeks over a year end", january, 3, "2025-12-29 00:00:00", "2026-01-18 23:59:59"},
+      {"3 months in March", wednesday, 4, "2025-12-01 00:00:00", "2026-02-28 23:59:59"},
+      {"6 months in March", wednesday, 5, "2025-09-01 00:00:00", "2026-02-28 23:59:59"},
+      {"9 months in March", wednesday, 6, "2025-06-01 00:00:00", "2026-02-28 23:59:59"},
+      {"3 months in January", january, 4, "2025-10-01 00:00:00", "2025-12-31 23:59:59"},
+      {"6 months in January", january, 5, "2025-07-01 00:00:00", "2025-12-31 23:59:59"},
+      {"9 months in January", january, 6, "2025-04-01 00:00:00", "2025-12-31 23:59:59"},
+      {"3 months, leap February", leapMarch, 4, "2023-12-01 00:00:00", "2024-02-29 23:59:59"},
+      {"1 year", wednesday, 7, "2025-01-01 00:00:00", "2025-12-31 23:59:59"},
+      {"2 years", wednesday, 8, "2024-01-01 00:00:00", "2025-12-31 23:59:59"},
+      {"3 years", january, 9, "2023-01-01 00:00:00", "2025-12-31 23:59:59"},
   };
   for (const PeriodCase& c : cases) {
     const std::optional<DateRange> range = PredefinedPeriod(c.index, c.now);

@@ -36,7 +36,16 @@ TEST_F(DateRangeListTest, AddedRangeShowsAsARowAndARecord) {
   EXPECT_EQ(list_.Add(OleDateTime(2026, 12, 14, 9, 0, 0), OleDateTime(2026, 12, 20, 18, 0, 0)),
             AddResult::Added);
   EXPECT_EQ(Rows(), "Monday, December 14, 2026 | Sunday, December 20, 2026;");
-  EXPECT_EQ(Texts(ranges_), "2026-12-14 09:00..2026-12-20 18:00;") << "the record keeps the times of day";
+  EXPECT_EQ(Texts(ranges_), "2026-12-14 00:00..2026-12-20 23:59;") << "the record covers whole days";
+  EXPECT_EQ(ranges_[0].end.GetSecond(), 59);
+}
+
+TEST_F(DateRangeListTest, OneDayAtAnyTimesCoversTheWholeDay) {
+  EXPECT_EQ(list_.Add(OleDateTime(2026, 10, 18, 17, 0, 0), OleDateTime(2026, 10, 18, 0, 0, 0)),
+            AddResult::Added)
+      << "a picker that lost its time of day gives midnight; the day is what counts";
+  EXPECT_EQ(Texts(ranges_), "2026-10-18 00:00..2026-10-18 23:59;");
+  EXPECT_EQ(Rows(), "Sunday, October 18, 2026 | Sunday, October 18, 2026;");
 }
 
 TEST_F(DateRangeListTest, EndBeforeStartIsRefused) {
@@ -78,7 +87,7 @@ TEST_F(DateRangeListTest, RemoveTakesTheRowAndItsRecord) {
   list_.Add(OleDateTime(2026, 2, 1, 0, 0, 0), OleDateTime(2026, 2, 2, 0, 0, 0));
   list_.Add(OleDateTime(2026, 3, 1, 0, 0, 0), OleDateTime(2026, 3, 2, 0, 0, 0));
   EXPECT_TRUE(list_.Remove(1));
-  EXPECT_EQ(Texts(ranges_), "2026-01-01 00:00..2026-01-02 00:00;2026-03-01 00:00..2026-03-02 00:00;");
+  EXPECT_EQ(Texts(ranges_), "2026-01-01 00:00..2026-01-02 23:59;2026-03-01 00:00..2026-03-02 23:59;");
   EXPECT_EQ(list_.RowText(1, 0).toStdString(), "Sunday, March 01, 2026");
   for (const int row : {-1, 2, 99}) EXPECT_FALSE(list_.Remove(row)) << row;
   EXPECT_EQ(ranges_.size(), 2u) << "a missing row erases nothing";
@@ -92,7 +101,7 @@ TEST_F(DateRangeListTest, PredefinedPeriodReplacesTheRecordsButKeepsTheRows) {
 
   list_.ApplyPredefined(7, now);
   EXPECT_FALSE(list_.IsManual());
-  EXPECT_EQ(Texts(ranges_), "2025-01-01 00:00..2025-12-31 00:00;");
+  EXPECT_EQ(Texts(ranges_), "2025-01-01 00:00..2025-12-31 23:59;");
   EXPECT_EQ(list_.RowCount(), 1);
 
   list_.ApplyPredefined(0, now);
@@ -105,22 +114,22 @@ TEST_F(DateRangeListTest, ManualModeRestoresTheRowsRecords) {
   list_.ApplyPredefined(4, OleDateTime(2026, 3, 18, 14, 5, 9));
   list_.UseManual();
   EXPECT_TRUE(list_.IsManual());
-  EXPECT_EQ(Texts(ranges_), "2026-01-01 00:00..2026-01-02 00:00;2026-02-01 00:00..2026-02-02 00:00;");
+  EXPECT_EQ(Texts(ranges_), "2026-01-01 00:00..2026-01-02 23:59;2026-02-01 00:00..2026-02-02 23:59;");
 
   // Add and Remove work index for index with the rows again.
   list_.Add(OleDateTime(2026, 3, 1, 0, 0, 0), OleDateTime(2026, 3, 2, 0, 0, 0));
   EXPECT_TRUE(list_.Remove(0));
-  EXPECT_EQ(Texts(ranges_), "2026-02-01 00:00..2026-02-02 00:00;2026-03-01 00:00..2026-03-02 00:00;");
+  EXPECT_EQ(Texts(ranges_), "2026-02-01 00:00..2026-02-02 23:59;2026-03-01 00:00..2026-03-02 23:59;");
 }
 
 TEST_F(DateRangeListTest, RowsChangedInPredefinedModeReachTheRecordsOnlyInManualMode) {
   const OleDateTime now(2026, 3, 18, 14, 5, 9);
   list_.ApplyPredefined(7, now);
   list_.Add(OleDateTime(2026, 1, 1, 0, 0, 0), OleDateTime(2026, 1, 2, 0, 0, 0));
-  EXPECT_EQ(Texts(ranges_), "2025-01-01 00:00..2025-12-31 00:00;") << "the period stays";
+  EXPECT_EQ(Texts(ranges_), "2025-01-01 00:00..2025-12-31 23:59;") << "the period stays";
   EXPECT_FALSE(list_.Remove(1)) << "only one row exists, whatever the records hold";
   list_.UseManual();
-  EXPECT_EQ(Texts(ranges_), "2026-01-01 00:00..2026-01-02 00:00;");
+  EXPECT_EQ(Texts(ranges_), "2026-01-01 00:00..2026-01-02 23:59;");
 }
 
 TEST(DateRangeListStartTest, NewListEmptiesTheRecords) {

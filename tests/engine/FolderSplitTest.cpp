@@ -1,8 +1,11 @@
 // The folder-based runs end to end: one database for the selected folders,
 // one database per folder, the run frame, Stop and creation failures.
 
+#include <sqlite3.h>
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <atomic>
 #include <thread>
 
@@ -195,6 +198,84 @@ TEST_F(FolderSplitTest, FolderNamesThatCouldLeaveTheOutputDirectoryStayInsideIt)
   EXPECT_EQ(QDir(OutputDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
 }
 
+TEST_F(FolderSplitTest, PerFolderNamesFitTheFileSystemAndNeverOverwrite) {
+  std::string cjk;
+  for (int i = 0; i < 100; ++i) cjk += "\xE6\x96\x87";  // 100 characters, 300 bytes
+  {
+    MailboxBuilder box(SourcePath());
+    for (const std::string& name : {std::string(300, 'A'), std::string(600, 'B'), cjk, std::string("Inbox")})
+      box.Mail(MailWithSubject("m"), {box.Folder(name)});
+    box.Finish();
+  }
+  const QString taken = QStringLiteral("Database_Inbox") + kStamp + QStringLiteral(".nsf");
+  QFile existing(QDir(OutputDir()).filePath(taken));
+  ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+  existing.write("not ours");
+  existing.close();
+  OpenSource();
+
+  for (int run = 1; run <= 2; ++run) {  // the second run is in the same second
+    Run(false);
+    const QStringList files = OutputFiles();
+    EXPECT_EQ(files.size(), 1 + 4 * run) << "run " << run << ": " << page_.Rows().join('\n').toStdString();
+    for (const QString& file : files) {
+      EXPECT_LE(file.toUtf8().size(), 255) << file.toStdString();
+      EXPECT_TRUE(file.endsWith(kStamp + QStringLiteral(".nsf"))) << file.toStdString();
+    }
+    EXPECT_FALSE(page_.Rows().join('\n').contains(QStringLiteral("Database not created"))) << run;
+  }
+  EXPECT_TRUE(OutputFiles().contains(QStringLiteral("Database_Inbox(2)") + kStamp + QStringLiteral(".nsf")));
+  ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
+  EXPECT_EQ(existing.readAll(), QByteArray("not ours"));
+}
+
+TEST_F(FolderSplitTest, FolderEntriesNamingDesignNotesAreNotCopiedAsDocuments) {
+  NOTEID inbox = 0, elsewhere = 0;
+  {
+    MailboxBuilder box(SourcePath());
+    inbox = box.Folder("Inbox");
+    elsewhere = box.Folder("Elsewhere");
+    box.Mail(MailWithSubject("a"), {inbox});
+    box.Finish();
+  }
+  // The store's own writer refuses such entries; a hand-made store has them.
+  sqlite3* file = nullptr;
+  ASSERT_EQ(sqlite3_open(SourcePath().toUtf8().constData(), &file), SQLITE_OK);
+  const std::string sql = "INSERT INTO entry(view, position, note) VALUES(" + std::to_string(inbox) +
+                          ", 1, " + std::to_string(inbox) + "), (" + std::to_string(inbox) + ", 2, " +
+                          std::to_string(elsewhere) + ")";
+  EXPECT_EQ(sqlite3_exec(file, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(file);
+  OpenSource();
+  Run(true);
+  EXPECT_TRUE(page_.Rows().contains(
+      QStringLiteral("Total Items Found: 3 , Items Save: 1 , Duplicate Items: 0 , Items not save: 2")))
+      << page_.Rows().join('\n').toStdString();
+  EXPECT_EQ(app_.m_warningCount, 2u);
+  EXPECT_EQ(DocumentCount(OutputFiles()[0]), 1u);
+}
+
+TEST_F(FolderSplitTest, EveryFolderIsReachedWhateverItsName) {
+  const std::string longName = std::string(300, 'L') + "\\" + std::string(300, 'M');
+  {
+    MailboxBuilder box(SourcePath());
+    int n = 0;
+    for (const std::string& name : {std::string("X\\Dup"), std::string("X\\Dup"), std::string("Y\\Z"),
+                                    std::string("Y\\\\Z"), std::string("\\"), longName}) {
+      const NOTEID folder = box.Folder(name);
+      for (int i = 0; i < 2; ++i) box.Mail(MailWithSubject(("m" + std::to_string(++n)).c_str()), {folder});
+    }
+    box.Finish();
+  }
+  OpenSource();
+  Run(true);
+  ASSERT_EQ(OutputFiles().size(), 1);
+  EXPECT_EQ(DocumentCount(OutputFiles()[0]), 12u) << page_.Rows().join('\n').toStdString();
+  const auto contents = FolderContents(OutputFiles()[0]);
+  ASSERT_TRUE(contents.count(QString::fromStdString(longName))) << "the whole name, not 511 code units of it";
+  EXPECT_EQ(contents.at(QString::fromStdString(longName)).size(), 2u);
+}
+
 TEST_F(FolderSplitTest, StopDuringAFolderEndsTheRunLikeAFinishedOne) {
   MakeMailbox();
   OpenSource();
@@ -266,19 +347,19 @@ TEST_F(FolderSplitTest, OneDatabaseThatCannotBeCreatedEndsWithoutSummary) {
 TEST_F(FolderSplitTest, PerFolderCreationFailureEndsTheWalkAndStillSummarises) {
   MakeMailbox();
   OpenSource();
-  QFile blocker(QDir(OutputDir()).filePath(QStringLiteral("Database_Projects") + kStamp + QStringLiteral(".nsf")));
-  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-  blocker.write("not ours");
-  blocker.close();
+  // A link into nowhere: the name looks free, yet the file cannot be made there.
+  const QString blocker =
+      QDir(OutputDir()).filePath(QStringLiteral("Database_Projects") + kStamp + QStringLiteral(".nsf"));
+  ASSERT_TRUE(QFile::link(QDir(OutputDir()).filePath(QStringLiteral("gone/target")), blocker));
   Run(false);
 
   const QStringList rows = page_.Rows();
-  const qsizetype failed = rows.indexOf(QStringLiteral("Database not created: ") + blocker.fileName());
+  const qsizetype failed = rows.indexOf(QStringLiteral("Database not created: ") + blocker);
   ASSERT_GE(failed, 0) << rows.join('\n').toStdString();
-  EXPECT_EQ(rows.value(failed + 1), QStringLiteral("Reason: a file named '") + blocker.fileName() +
-                                        QStringLiteral("' exists already"));
+  EXPECT_TRUE(rows.value(failed + 1).startsWith(QStringLiteral("Reason: "))) << rows.join('\n').toStdString();
   EXPECT_TRUE(rows.filter(QStringLiteral("Projects\\Alpha")).isEmpty());
-  EXPECT_EQ(QFile(blocker.fileName()).size(), 8) << "an existing file is never overwritten";
+  EXPECT_FALSE(QFileInfo::exists(QDir(OutputDir()).filePath(QStringLiteral("gone"))))
+      << "nothing made through the link";
   EXPECT_TRUE(LogText().contains(QStringLiteral("Work Completed!!!!")));
   EXPECT_EQ(page_.Messages(), QStringList{kDone});
 }

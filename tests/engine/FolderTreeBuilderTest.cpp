@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "engine/FolderTree.h"
@@ -53,11 +54,15 @@ TEST(FolderTreeBuilderTest, TreeFollowsTheFolderNames) {
       {"missing middle level", {Record("A", 1), Record("A\\B\\C", 3)}, "mail.nsf#0+(A#1+(B#3+(C#3)))"},
       {"middle level listed later",
        {Record("A", 1), Record("A\\B\\C", 3), Record("A\\B", 2, true)},
-       "mail.nsf#0+(A#1+(B#3+(C#3)))"},
+       "mail.nsf#0+(A#1+(B#3+(C#3) B#2*))"},
       {"same nested name twice",
        {Record("A", 1), Record("A\\B", 2), Record("A\\B", 5)},
-       "mail.nsf#0+(A#1+(B#2))"},
+       "mail.nsf#0+(A#1+(B#2 B#5))"},
       {"empty level skipped", {Record("A\\\\B", 4)}, "mail.nsf#0+(A#4+(B#4))"},
+      {"empty level beside the plain name",
+       {Record("Y\\Z", 7), Record("Y\\\\Z", 8)},
+       "mail.nsf#0+(Y#7+(Z#7 Z#8))"},
+      {"a name that is only a backslash", {Record("\\", 9)}, "mail.nsf#0+(\\#9)"},
       {"leading backslash", {Record("\\A", 6)}, "mail.nsf#0+(A#6)"},
       {"exact text match only",
        {Record("Inbox", 1), Record("inbox\\Sub", 2)},
@@ -72,11 +77,16 @@ TEST(FolderTreeBuilderTest, TreeFollowsTheFolderNames) {
     BuildFolderTree(QStringLiteral("/home/mail/mail.nsf"), c.folders, names, tree);
     EXPECT_EQ(Describe(tree), c.tree) << c.name;
     EXPECT_EQ(CountTakenItems(tree), static_cast<int>(tree.GetCount())) << c.name << ": every item checked";
+    std::set<NOTEID> reached;
     for (TreeItem item = 1; item <= tree.GetCount(); ++item) {
       EXPECT_EQ(tree.GetCheckState(item), FolderTree::kChecked) << c.name << " item " << item;
       if (item != tree.GetRootItem()) {
         EXPECT_TRUE(names.count(tree.GetItemData(item))) << c.name << " item " << item;
+        reached.insert(tree.GetItemData(item));
       }
+    }
+    for (const FolderRecord& record : c.folders) {
+      EXPECT_EQ(reached.count(record.noteId), 1u) << c.name << ": every folder has an item of its own";
     }
   }
 }

@@ -45,6 +45,8 @@ NOTEID MailboxBuilder::Mail(const TestMail& mail, const std::vector<NOTEID>& fol
 
 void MailboxBuilder::NullEntry(NOTEID folder) { writer_->AddEntry(folder, 0); }
 
+void MailboxBuilder::Entry(NOTEID view, NOTEID note) { writer_->AddEntry(view, note); }
+
 void MailboxBuilder::Finish() {
   writer_->Close();
   writer_.reset();

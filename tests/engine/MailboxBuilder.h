@@ -37,6 +37,8 @@ class MailboxBuilder {
   // Adds the mail and files it, in order, into each of `folders`.
   NOTEID Mail(const TestMail& mail, const std::vector<NOTEID>& folders);
   void NullEntry(NOTEID folder);
+  // Lists an existing note in a view or folder.
+  void Entry(NOTEID view, NOTEID note);
   // Commits and closes; the file is then ready to open.
   void Finish();
 

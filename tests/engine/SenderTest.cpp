@@ -9,6 +9,7 @@
 #include "engine/RunLog.h"
 #include "engine/SenderScan.h"
 #include "engine/SenderScanPage.h"
+#include "store/StoreWriter.h"
 
 namespace {
 
@@ -148,6 +149,46 @@ TEST_F(SenderTest, SplitCopiesOnlyTheChosenSendersMailsExactly) {
     EXPECT_TRUE(folder("Contacts").empty()) << c.name << ": contacts are never copied by sender";
     EXPECT_TRUE(LogText().contains(QStringLiteral("Selected option:\tSplit by Sender Email Address \r\n"))) << c.name;
   }
+}
+
+TEST_F(SenderTest, AMailWhoseSenderCannotBeReadCountsAsNotSavedWithAnError) {
+  NOTEID broken = 0;
+  {
+    std::unique_ptr<store::StoreWriter> writer;
+    ASSERT_EQ(store::StoreWriter::Create(SourcePath().toStdString(), &writer), LNNOERROR);
+    const NOTEID inbox = writer->AddView(store::ViewDesign{"Inbox", 0, true, false});
+    const auto item = [](const char* name, store::ItemType type) {
+      store::Item made;
+      made.name = name;
+      made.type = type;
+      return made;
+    };
+    store::Item subject = item("Subject", store::ItemType::Text);
+    subject.texts = {"m"};
+    store::Item from = item("INetFrom", store::ItemType::Text);
+    from.texts = {"x@orbel.example"};
+    store::Item richFrom = item("INetFrom", store::ItemType::RichText);  // read through its damaged body
+    richFrom.bytes = "x@orbel.example";
+    writer->AddEntry(inbox, writer->AddDocument("Memo", LNDatetime(2024, 1, 1), {subject, from}));
+    broken = writer->AddDocument("Memo", LNDatetime(2024, 1, 1), {subject, richFrom});
+    writer->AddEntry(inbox, broken);
+    ASSERT_EQ(writer->Close(), LNNOERROR);
+  }
+  ASSERT_EQ(store::DamageNote(SourcePath().toStdString(), broken, store::Damage::Body), LNNOERROR);
+  OpenSource();
+  app_.m_selectedSenders = {QStringLiteral("x@orbel.example")};
+  app_.m_savePageFrom = 133;
+  RecordingOutputPage page;
+  page.m_folderTree = &tree_;
+  page.m_outputDir = OutputDir();
+  app_.m_running = 1;
+  RunChosenSplit(page);
+
+  EXPECT_TRUE(page.Rows().contains(
+      QStringLiteral("Total Items Found: 2 , Items Save: 1 , Duplicate Items: 0 , Items not save: 1")))
+      << page.Rows().join('\n').toStdString();
+  EXPECT_EQ(app_.m_errorCount, 1u);
+  EXPECT_EQ(DocumentCount(QStringLiteral("SplitEmailIdBased") + kStamp + QStringLiteral(".nsf")), 1u);
 }
 
 }  // namespace

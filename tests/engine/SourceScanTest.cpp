@@ -7,6 +7,7 @@
 #include "SplitTestBase.h"
 #include "engine/FileInfoPage.h"
 #include "engine/SourceScan.h"
+#include "store/StoreWriter.h"
 
 namespace {
 
@@ -100,6 +101,26 @@ TEST_F(SourceScanTest, LongNamesAreCutAt511CodeUnitsAndOthersPassWhole) {
   ASSERT_EQ(app_.m_folders.size(), 2u);
   EXPECT_EQ(app_.m_folders[0].name, QString(511, QLatin1Char('L')));
   EXPECT_EQ(app_.m_folders[1].name, QString::fromUtf8(unicode.c_str()));
+}
+
+TEST_F(SourceScanTest, ADamagedFolderDesignIsPassedOverAndNamed) {
+  NOTEID broken = 0;
+  {
+    MailboxBuilder box(SourcePath());
+    AddMails(box, box.Folder("Inbox"), 2);
+    broken = box.Folder("Broken");
+    AddMails(box, box.Folder("Work"), 1);
+    AddMails(box, box.View("($All)"), 3);
+    box.Finish();
+  }
+  ASSERT_EQ(store::DamageNote(SourcePath().toStdString(), broken, store::Damage::Header), LNNOERROR);
+  Scan();
+  EXPECT_EQ(Records(), (std::vector<std::pair<QString, bool>>{{QStringLiteral("Inbox"), true},
+                                                              {QStringLiteral("Work"), true},
+                                                              {QStringLiteral("($All)"), true}}));
+  EXPECT_EQ(page_.total, QStringLiteral("3"));
+  EXPECT_EQ(DamagedFolderNames(), QStringList{QStringLiteral("Broken")});
+  EXPECT_EQ(page_.statuses.last(), QStringLiteral("Damaged folders passed over: Broken"));
 }
 
 TEST_F(SourceScanTest, AFileThatIsNotAMailDatabaseIsReportedAndTheButtonsComeBack) {

@@ -69,13 +69,22 @@ LNDatabase OpenForReading(const QString& path) {
 }  // namespace
 
 std::map<QString, std::vector<std::string>> SplitTestBase::FolderContents(const QString& fileName) const {
+  return Contents(fileName, true);
+}
+
+std::map<QString, std::vector<std::string>> SplitTestBase::ViewContents(const QString& fileName) const {
+  return Contents(fileName, false);
+}
+
+std::map<QString, std::vector<std::string>> SplitTestBase::Contents(const QString& fileName,
+                                                                    bool wantFolders) const {
   LNDatabase db = OpenForReading(QDir(OutputDir()).filePath(fileName));
   std::map<QString, std::vector<std::string>> contents;
   LNViewFolderArray folders;
   db.GetViewFolders(&folders, true);
   for (std::uint32_t i = 0; i < folders.GetCount(); ++i) {
     LNViewFolder folder = folders[i];
-    if (!folder.IsFolder()) continue;
+    if (folder.IsFolder() != wantFolders) continue;
     const QString name = FromStoreText(folder.GetName());
     folder.Open(0);
     std::vector<std::string> subjects;

@@ -35,6 +35,8 @@ class SplitTestBase : public ::testing::Test {
   // Folder name -> subjects of the documents filed there, in entry order
   // (only folders of the output that hold documents).
   std::map<QString, std::vector<std::string>> FolderContents(const QString& fileName) const;
+  // The same for the views of the output (those that list documents).
+  std::map<QString, std::vector<std::string>> ViewContents(const QString& fileName) const;
   // Number of documents in an output database.
   std::size_t DocumentCount(const QString& fileName) const;
   // UNIDs of the documents of a database file.
@@ -48,6 +50,8 @@ class SplitTestBase : public ::testing::Test {
   QDateTime now_;
 
  private:
+  std::map<QString, std::vector<std::string>> Contents(const QString& fileName, bool wantFolders) const;
+
   QTemporaryDir dir_;
   std::unique_ptr<Clock::Override> clock_;
 };

@@ -10,6 +10,8 @@
 #include "store/CoreApi.h"
 #include "store/LNDocument.h"
 #include "store/LNViewFolderArray.h"
+#include "store/detail/Database.h"
+#include "store/detail/NoteCodec.h"
 
 namespace {
 
@@ -37,6 +39,37 @@ std::string QueryText(const std::string& path, const std::string& sql) {
 
 // The key of a note's body, as docs/store-format.md lays it out.
 std::string BodyKey(NOTEID id, int seq) { return std::to_string((std::int64_t{id} << 16) | seq); }
+
+// Rewrites a note's item directory so that its first body names position
+// `seq`, with a header checksum that matches: a hand-made store rather than a
+// disk fault.
+void NameFirstBodyPosition(const std::string& path, NOTEID id, std::uint16_t seq) {
+  auto db = std::make_shared<store_detail::Database>(path, store_detail::Access::Read);
+  ASSERT_EQ(db->Open(), LNNOERROR);
+  store_detail::NoteData note;
+  ASSERT_EQ(db->ReadNote(id, &note), LNNOERROR);
+  db->Close();
+  for (store_detail::StoredItem& item : note.items) {
+    if (!item.IsBody()) continue;
+    item.seq = seq;
+    break;
+  }
+  const std::string summary = store_detail::NoteCodec::EncodeDirectory(note.items);
+  const auto checksum = static_cast<std::int64_t>(
+      store_detail::NoteCodec::HeaderChecksum(note.header, summary.data(), summary.size()));
+  sqlite3* file = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(path.c_str(), &file, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  sqlite3_stmt* update = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(file, "UPDATE note SET summary = ?1, checksum = ?2 WHERE id = ?3", -1, &update,
+                               nullptr),
+            SQLITE_OK);
+  sqlite3_bind_blob(update, 1, summary.data(), static_cast<int>(summary.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_int64(update, 2, checksum);
+  sqlite3_bind_int64(update, 3, id);
+  EXPECT_EQ(sqlite3_step(update), SQLITE_DONE);
+  sqlite3_finalize(update);
+  sqlite3_close(file);
+}
 
 class DamageTest : public ::testing::Test {
  protected:
@@ -154,20 +187,29 @@ TEST_F(DamageTest, FailedCopyDoesNotDisturbTheNextOne) {
   }
 }
 
-TEST_F(DamageTest, DamagedFolderDesignStopsTheListingButNotOtherLookups) {
+TEST_F(DamageTest, DamagedFolderDesignIsPassedOverAndNamed) {
   ASSERT_EQ(store::DamageNote(source_, box_.archive, store::Damage::Header), LNNOERROR);
   LNDatabase source = session_.OpenSource(source_);
   LNViewFolderArray all;
-  try {
-    source.GetViewFolders(&all);
-    FAIL() << "listed a damaged design";
-  } catch (const LNStatusError& e) {
-    EXPECT_EQ(e.GetStatus(), LNERR_NOTE_DAMAGED);
-  }
+  source.GetViewFolders(&all);
+  ASSERT_GT(all.GetCount(), 0u);
+  for (std::uint32_t i = 0; i < all.GetCount(); ++i) EXPECT_NE(all[i].GetNoteID(), box_.archive) << i;
+  const std::vector<LNDatabase::DamagedDesign> damaged = source.GetDamagedViewFolders();
+  ASSERT_EQ(damaged.size(), 1u);
+  EXPECT_EQ(damaged[0].noteId, box_.archive);
+  EXPECT_EQ(damaged[0].name.str(), "Archive") << "the title still reads";
   LNViewFolder folder;
   EXPECT_EQ(source.GetViewFolder("Inbox", &folder), LNNOERROR);
   EXPECT_EQ(source.GetViewFolder("Archive", &folder), LNERR_NOT_FOUND);
   EXPECT_THROW(source.GetViewFolder(box_.archive, &folder), LNStatusError);
+}
+
+TEST_F(DamageTest, ADirectoryNamingABodyPositionTheNoteLacksIsDamage) {
+  NameFirstBodyPosition(source_, box_.hello, 1);
+  LNDatabase source = session_.OpenSource(source_);
+  LNDocument doc(source.Impl(), box_.hello);
+  EXPECT_EQ(doc.Open(), LNERR_NOTE_DAMAGED) << "its body could not be read, here or in a copy";
+  EXPECT_EQ(LNDocument(source.Impl(), box_.yearEnd).Open(), LNNOERROR) << "the others still open";
 }
 
 TEST_F(DamageTest, DamageNoteReportsWhatItCannotDamage) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -186,6 +187,24 @@ TEST(StoreDatetime, FieldsBeyondTheirRangeRollOver) {
   late.GetDate(&month, &day, &year);
   late.GetTime(&hour, nullptr, nullptr);
   EXPECT_EQ(std::vector<int>({month, day, year, hour}), std::vector<int>({3, 1, 2015, 1}));
+}
+
+TEST(StoreDatetime, TicksOutsideTheCalendarReadAsAnInvalidDate) {
+  const std::int64_t lastTick = LNDatetime(9999, 12, 31, 23, 59, 59, 99).Ticks();
+  const struct {
+    const char* name;
+    std::int64_t ticks;
+  } cases[] = {
+      {"lowest", INT64_MIN}, {"next to lowest", INT64_MIN + 1}, {"a day above lowest", INT64_MIN + 8640000},
+      {"before year 1", -1}, {"after year 9999", lastTick + 1}, {"highest", INT64_MAX},
+  };
+  for (const auto& c : cases) {
+    int month = 9, day = 9, year = 9, hour = 9, minute = 9, second = 9, hundredths = 9;
+    LNDatetime::FromTicks(c.ticks).GetDate(&month, &day, &year);
+    LNDatetime::FromTicks(c.ticks).GetTime(&hour, &minute, &second, &hundredths);
+    EXPECT_EQ(std::vector<int>({month, day, year, hour, minute, second, hundredths}), std::vector<int>(7, 0))
+        << c.name;
+  }
 }
 
 TEST(StoreDatetime, NullReadsAsZeros) {

@@ -94,6 +94,30 @@ TEST_F(SplitCliTest, EveryModeRunsOnTheDemoMailbox) {
   }
 }
 
+TEST_F(SplitCliTest, ARangeOfOneDateCoversThatWholeDay) {
+  const Result docs = RunProgram(kBin + QStringLiteral("/tessaro-store"),
+                                 {QStringLiteral("docs"), Demo(), QStringLiteral("--json")}, dir_.path());
+  const QJsonArray list =
+      QJsonDocument::fromJson(docs.out).object().value(QStringLiteral("documents")).toArray();
+  ASSERT_FALSE(list.isEmpty());
+  const QString day = list[0].toObject().value(QStringLiteral("created")).toString().left(10);
+  std::set<QString> ofThatDay;
+  for (const QJsonValue& doc : list) {
+    const QJsonObject object = doc.toObject();
+    if (object.value(QStringLiteral("created")).toString().startsWith(day) &&
+        object.value(QStringLiteral("damaged")).toString() == QLatin1String("none"))
+      ofThatDay.insert(object.value(QStringLiteral("unid")).toString());
+  }
+  ASSERT_FALSE(ofThatDay.empty());
+
+  const Result run = Split({QStringLiteral("--mode"), QStringLiteral("date"), QStringLiteral("--range"),
+                            day + QStringLiteral("..") + day, Demo(), Out(), QStringLiteral("--json")});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  const QJsonArray outputs = run.Json().value(QStringLiteral("outputs")).toArray();
+  ASSERT_EQ(outputs.size(), 1);
+  EXPECT_EQ(Unids(outputs[0].toString()), ofThatDay) << day.toStdString();
+}
+
 TEST_F(SplitCliTest, BadInputGivesAClearMessageAndItsExitCode) {
   QFile text(dir_.filePath(QStringLiteral("text.nsf")));
   ASSERT_TRUE(text.open(QIODevice::WriteOnly));

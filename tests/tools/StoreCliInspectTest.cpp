@@ -57,6 +57,7 @@ class StoreCliInspectTest : public ::testing::Test {
     writer->AddForm("Memo");
     const NOTEID all = writer->AddView({"($All)", 0, false, false});
     const NOTEID inbox = writer->AddView({"Inbox", 0, true, false});
+    ids_["inbox"] = inbox;
     const NOTEID alpha = writer->AddView({"Projects\\Alpha", 0, true, true});
     const NOTEID byCategory = writer->AddView({"By Category", 0, false, false});
     writer->AddView({"Empty", 0, true, false});
@@ -290,6 +291,18 @@ TEST_F(StoreCliInspectTest, DamageShowsInDocsAndShow) {
   }
   EXPECT_TRUE(bodyItemDamaged);
   EXPECT_TRUE(StoreCli::Json({"show", path_, Id("paul"), "--json"})["headerDamaged"].toBool());
+}
+
+TEST_F(StoreCliInspectTest, InfoNamesADamagedFolderAndListsTheOthers) {
+  ASSERT_EQ(StoreCli::Run({"damage", path_, Id("inbox"), "header"}).exitCode, 0);
+  const QJsonDocument info = StoreCli::Json({"info", path_, "--json"});
+  QStringList listed;
+  for (const QJsonValue& view : info["views"].toArray()) listed.append(view["name"].toString());
+  EXPECT_EQ(listed, (QStringList{"($All)", "Projects\\Alpha", "By Category", "Empty"}));
+  const QJsonArray damaged = info["damagedViews"].toArray();
+  ASSERT_EQ(damaged.size(), 1);
+  EXPECT_EQ(damaged[0]["name"].toString(), "Inbox");
+  EXPECT_EQ(damaged[0]["noteId"].toInteger(), ids_.at("inbox"));
 }
 
 TEST_F(StoreCliInspectTest, InspectionLeavesTheStoreByteIdentical) {

@@ -106,8 +106,8 @@ TEST_F(DatePageTest, AddAndRemoveKeepRowsAndRangesInStep) {
   Click(page, kRemove);
   EXPECT_EQ(Rows(page), QStringList{dec20 + " - " + jan01});
   ASSERT_EQ(app_->m_dateRanges.size(), 1u);
-  EXPECT_EQ(app_->m_dateRanges[0].start, OleDateTime::FromDateTime(At(2026, 12, 20, 8)));
-  EXPECT_EQ(app_->m_dateRanges[0].end, OleDateTime::FromDateTime(At(2027, 1, 1, 18)));
+  EXPECT_EQ(app_->m_dateRanges[0].start, OleDateTime(2026, 12, 20, 0, 0, 0)) << "whole days";
+  EXPECT_EQ(app_->m_dateRanges[0].end, OleDateTime(2027, 1, 1, 23, 59, 59));
 }
 
 TEST_F(DatePageTest, PredefinedModeForcesSingleOutputAndNextComputesItsPeriod) {
@@ -134,7 +134,7 @@ TEST_F(DatePageTest, PredefinedModeForcesSingleOutputAndNextComputesItsPeriod) {
   EXPECT_EQ(app_->m_singleOutput, 1);
   ASSERT_EQ(app_->m_dateRanges.size(), 1u);
   EXPECT_EQ(app_->m_dateRanges[0].start, OleDateTime(2025, 1, 1, 0, 0, 0));
-  EXPECT_EQ(app_->m_dateRanges[0].end, OleDateTime(2025, 12, 31, 0, 0, 0));
+  EXPECT_EQ(app_->m_dateRanges[0].end, OleDateTime(2025, 12, 31, 23, 59, 59));
   EXPECT_EQ(Rows(page).size(), 1) << "the manual rows stay on screen";
 
   // Back from page 134 shows this page as it was; manual mode takes the rows' ranges again.
@@ -143,7 +143,7 @@ TEST_F(DatePageTest, PredefinedModeForcesSingleOutputAndNextComputesItsPeriod) {
   EXPECT_TRUE(Checked(page, kPredefined));
   Click(page, kManual);
   ASSERT_EQ(app_->m_dateRanges.size(), 1u);
-  EXPECT_EQ(app_->m_dateRanges[0].start, OleDateTime::FromDateTime(At(2026, 1, 5)));
+  EXPECT_EQ(app_->m_dateRanges[0].start, OleDateTime(2026, 1, 5, 0, 0, 0));
 }
 
 TEST_F(DatePageTest, NextInManualModeHandsOnTheRowsAndTheOutputChoice) {

@@ -11,6 +11,7 @@
 
 #include "SplitPageFixture.h"
 #include "ui/FolderTreeModel.h"
+#include "engine/FreeSpace.h"
 #include "ui/OptionDlg.h"
 
 namespace {
@@ -151,6 +152,28 @@ TEST_F(SavePageTest, WithNoFolderTakenTheProgressBarIsEmptyNotBusy) {
   auto* bar = page->Control<QProgressBar>(1020);
   EXPECT_GT(bar->maximum(), bar->minimum()) << "a range of 0 to 0 is a busy animation";
   EXPECT_EQ(bar->value(), bar->minimum());
+}
+
+TEST_F(SavePageTest, TooLittleFreeSpaceAsksBeforeSplitting) {
+  const FreeSpace::Override tiny([](const QString&) { return std::uint64_t{1000}; });
+  WizardPage* page = OpenWithOption(kSingleOutput);
+  ASSERT_NE(page, nullptr);
+  seam_.SetNextDirectory(OutputDir());
+  Click(page, 1000);
+  seam_.SetNextAnswer(QMessageBox::No);
+  Click(page, 1001);
+  ASSERT_EQ(seam_.Messages().size(), 1u);
+  const auto& question = seam_.Messages().front();
+  EXPECT_TRUE(question.text.contains(QStringLiteral("0.0 MB are free"))) << question.text.toStdString();
+  EXPECT_TRUE(question.text.endsWith(QStringLiteral("Split anyway?"))) << question.text.toStdString();
+  EXPECT_EQ(question.buttons, QMessageBox::Yes | QMessageBox::No);
+  EXPECT_EQ(app_->m_running.load(), 0);
+  EXPECT_TRUE(OutputFiles().isEmpty()) << "No: nothing is split";
+
+  seam_.Clear();
+  seam_.SetNextAnswer(QMessageBox::Yes);
+  ASSERT_TRUE(SplitAndWait(page)) << "Yes: the split runs";
+  EXPECT_EQ(OutputFiles().size(), 1);
 }
 
 TEST_F(SavePageTest, EveryHandlerWaitsWhileTheRunIsInProgress) {

@@ -43,6 +43,7 @@ bool RunReport::HasLosses() const {
 
 int RunReport::ExitCode() const {
   if (stopSignal != 0) return stopSignal == SIGINT ? kExitInterrupted : kExitTerminated;
+  if (!writeFailure.isEmpty()) return kExitWriteFailed;
   if (outputs.empty()) return kExitNoOutput;
   return HasLosses() ? kExitLosses : kExitOk;
 }
@@ -55,6 +56,8 @@ QString RunReport::Result() const {
     case kExitTerminated:
       return QStringLiteral("stopped by %1 before the end: not every selected document was handled")
           .arg(SignalName(stopSignal));
+    case kExitWriteFailed:
+      return QStringLiteral("an output could not be written (%1); the run ended there").arg(writeFailure);
     case kExitNoOutput:
       return QStringLiteral("no database could be made");
     default:
@@ -92,6 +95,7 @@ QJsonObject RunReport::Json() const {
           {QStringLiteral("rangesSkipped"), skipped},
           {QStringLiteral("stopped"), stopSignal != 0},
           {QStringLiteral("signal"), stopSignal != 0 ? QJsonValue(SignalName(stopSignal)) : QJsonValue()},
+          {QStringLiteral("writeFailure"), writeFailure.isEmpty() ? QJsonValue() : QJsonValue(writeFailure)},
           {QStringLiteral("rows"), QJsonArray::fromStringList(rows)},
           {QStringLiteral("messages"), QJsonArray::fromStringList(messages)},
           {QStringLiteral("log"), log.isEmpty() ? QJsonValue() : QJsonValue(log)},

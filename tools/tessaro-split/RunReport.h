@@ -38,6 +38,7 @@ class RunReport {
   std::uint64_t errors = 0;        // documents that could not be copied, this run
   std::uint64_t countedSaved = 0;  // what the folder summaries counted as saved
   int stopSignal = 0;              // SIGINT or SIGTERM when the run was stopped
+  QString writeFailure;            // why an output could not be written; the run ended there
 
   std::uint64_t DocumentsHeld() const;
   bool HasLosses() const;

@@ -32,6 +32,8 @@ const char* const kSplitUsage =
     "  --size N           split size (whole number) for mode size\n"
     "  --unit MB|GB       unit of --size (default MB)\n"
     "  --json             print the report as JSON\n"
+    "  --force            run even when the output file system has less free space than the\n"
+    "                     selected documents and the template need\n"
     "  --help             this text\n"
     "\n"
     "Exit codes:\n"
@@ -43,9 +45,11 @@ const char* const kSplitUsage =
     "  5    output folder missing or not a folder\n"
     "  6    template sample.nsf missing\n"
     "  7    a value that does not fit (range, period, size, folder, sender)\n"
+    "  8    not enough free space on the output file system (use --force to run anyway)\n"
     "  9    finished, but not everything was saved (documents not saved or damaged, databases not made,\n"
     "       ranges skipped)\n"
     "  10   source refused (locked by a writer, or a journal lies beside it: see tessaro-store recover)\n"
+    "  11   writing an output failed (disk full or I/O error); the run ended early\n"
     "  130  stopped by Ctrl-C (SIGINT)\n"
     "  143  stopped by SIGTERM\n";
 
@@ -127,6 +131,8 @@ std::optional<SplitOptions> ParseSplitOptions(const QStringList& args, QString* 
     }
     if (arg == QLatin1String("--json")) {
       options.json = true;
+    } else if (arg == QLatin1String("--force")) {
+      options.force = true;
     } else if (arg == QLatin1String("--list-senders") || arg == QLatin1String("--info")) {
       options.action =
           arg == QLatin1String("--info") ? SplitOptions::Action::Info : SplitOptions::Action::ListSenders;

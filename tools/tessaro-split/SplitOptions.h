@@ -19,6 +19,7 @@ struct SplitOptions {
   QString size;
   QString unit = QStringLiteral("MB");
   bool json = false;
+  bool force = false;  // run even when the output file system looks too small
 };
 
 // Parses the arguments after the program name; on error returns nullopt and
@@ -37,8 +38,10 @@ enum ExitCode : int {
   kExitOutputDirMissing = 5,
   kExitTemplateMissing = 6,
   kExitBadValue = 7,        // a range, period, size, folder or sender that does not fit
+  kExitNoSpace = 8,         // not enough free space on the output file system (use --force to run anyway)
   kExitLosses = 9,          // finished, but documents, databases or ranges were lost
   kExitSourceRefused = 10,  // locked by a writer, or a journal lies beside it
+  kExitWriteFailed = 11,    // writing an output failed (disk full or I/O error); the run ended early
   kExitInterrupted = 130,   // stopped by SIGINT (Ctrl-C)
   kExitTerminated = 143,    // stopped by SIGTERM
 };

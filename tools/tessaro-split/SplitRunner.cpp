@@ -21,6 +21,8 @@
 #include "engine/FolderSplit.h"
 #include "engine/FolderTree.h"
 #include "engine/FolderTreeBuilder.h"
+#include "engine/FreeSpace.h"
+#include "engine/SelectionRules.h"
 #include "engine/SenderScan.h"
 #include "engine/SizeSplit.h"
 #include "engine/SizeSplitCheck.h"
@@ -91,13 +93,14 @@ bool SelectFolders(FolderTree& tree, const SplitOptions& options) {
   return true;
 }
 
+// A bare date covers its whole day: an end without a time means 23:59:59.
+// (QDateTime would read a bare ISO date as a valid midnight.)
 std::optional<OleDateTime> ParseDateTime(const QString& text, bool endOfDay) {
-  QDateTime value = QDateTime::fromString(text, Qt::ISODate);
-  if (!value.isValid()) {
-    const QDate date = QDate::fromString(text, Qt::ISODate);
-    if (!date.isValid()) return std::nullopt;
-    value = QDateTime(date, endOfDay ? QTime(23, 59, 59) : QTime(0, 0, 0));
-  }
+  const bool bareDate = !text.contains(QLatin1Char('T'));
+  const QDateTime value = bareDate ? QDateTime(QDate::fromString(text, Qt::ISODate),
+                                               endOfDay ? QTime(23, 59, 59) : QTime(0, 0, 0))
+                                   : QDateTime::fromString(text, Qt::ISODate);
+  if (!value.isValid()) return std::nullopt;
   const OleDateTime result(value.date().year(), value.date().month(), value.date().day(), value.time().hour(),
                            value.time().minute(), value.time().second());
   return result.IsValid() ? std::optional(result) : std::nullopt;
@@ -165,8 +168,14 @@ void PrintJson(const QJsonObject& object) {
 
 int PrintInfo(const SplitOptions& options, const ConsoleFileInfoPage& page) {
   const CTessaroApp& app = TessaroApp();
+  const QStringList damaged = DamagedFolderNames();
+  for (const QString& name : damaged) {
+    std::fprintf(stderr, "tessaro-split: warning: the folder or view '%s' is damaged and was passed over\n",
+                 qPrintable(name));
+  }
   if (options.json) {
     QJsonObject report = FolderListJson();
+    report.insert(QStringLiteral("damagedFolders"), QJsonArray::fromStringList(damaged));
     report.insert(QStringLiteral("source"), page.fileName);
     report.insert(QStringLiteral("size"), static_cast<qint64>(app.m_sourceSize));
     report.insert(QStringLiteral("totalMails"), page.total.toLongLong());
@@ -224,6 +233,15 @@ std::int64_t DocumentsIn(const QString& path) {
   }
 }
 
+// Refuses a run that the output file system has no room for, unless forced.
+bool EnoughSpace(const SplitOptions& options, const FolderTree& tree, const SelectionRule& rule) {
+  if (options.force) return true;
+  const FreeSpaceCheck check = CheckFreeSpace(tree, rule, options.outputDir);
+  if (check.Enough()) return true;
+  Fail(check.Refusal());
+  return false;
+}
+
 QString RangeEnd(const OleDateTime& value) { return value.Format("%Y-%m-%d %H:%M:%S"); }
 
 // What the page saw of the run: the rows, messages and databases.
@@ -233,6 +251,7 @@ void TakeFromPage(const Page& page, RunReport& report) {
   report.messages = page.messages;
   report.countedSaved = page.progress.DocumentsSaved();
   report.notMade = page.notMade;
+  report.writeFailure = page.m_writeFailure;
   for (const QString& path : page.made) report.outputs.push_back({path, DocumentsIn(path)});
 }
 
@@ -264,6 +283,11 @@ bool RunSplit(const SplitOptions& options, const FolderTree& tree, RunReport& re
       *exitCode = kExitBadValue;
       return false;
     }
+    if (!EnoughSpace(options, tree, SelectAll)) {
+      app.m_running = 0;
+      *exitCode = kExitNoSpace;
+      return false;
+    }
     page.m_startNewDatabase = true;
     RunSizeSplit(page);
     TakeFromPage(page, report);
@@ -281,6 +305,11 @@ bool RunSplit(const SplitOptions& options, const FolderTree& tree, RunReport& re
   if (dateMode && !ChooseDateRanges(options)) {
     app.m_running = 0;
     *exitCode = kExitBadValue;
+    return false;
+  }
+  if (!EnoughSpace(options, tree, OutputPageSpaceRule())) {
+    app.m_running = 0;
+    *exitCode = kExitNoSpace;
     return false;
   }
   RunChosenSplit(page);

@@ -13,7 +13,6 @@ class TerminalProgress {
   // A finished folder's summary row: adds its saved count to the documents.
   void NoteRow(const QString& row);
   void SetVisible(bool visible);
-  std::uint64_t DocumentsSaved() const { return saved_; }
 
  private:
   void Draw();

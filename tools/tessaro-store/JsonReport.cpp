@@ -18,7 +18,8 @@ void Created(JsonWriter& json, const LNDatetime& created) {
 }  // namespace
 
 void JsonReport::Info(std::ostream& out, const std::string& path, std::uint64_t fileSize,
-                      std::size_t documents, const std::vector<ViewSummary>& views) {
+                      std::size_t documents, const std::vector<ViewSummary>& views,
+                      const std::vector<ViewSummary>& damagedViews) {
   JsonWriter json(out);
   json.BeginObject();
   json.Key("file").String(path);
@@ -34,6 +35,15 @@ void JsonReport::Info(std::ostream& out, const std::string& path, std::uint64_t 
     json.Key("entries").Number(view.entries);
     json.Key("nullEntries").Number(view.nullEntries);
     json.Key("refusesFullOpen").Bool(view.refusesFullOpen);
+    json.EndObject();
+  }
+  json.EndArray();
+  // Views and folders whose design note is damaged: listed nowhere else.
+  json.Key("damagedViews").BeginArray();
+  for (const ViewSummary& view : damagedViews) {
+    json.BeginObject();
+    json.Key("name").String(view.name);
+    json.Key("noteId").Number(view.noteId);
     json.EndObject();
   }
   json.EndArray();

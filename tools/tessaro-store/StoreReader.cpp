@@ -104,6 +104,17 @@ std::vector<ViewSummary> StoreReader::Views() const {
   return summaries;
 }
 
+std::vector<ViewSummary> StoreReader::DamagedViews() const {
+  std::vector<ViewSummary> summaries;
+  for (const LNDatabase::DamagedDesign& design : db_.GetDamagedViewFolders()) {
+    ViewSummary summary;
+    summary.name = design.name.str();
+    summary.noteId = design.noteId;
+    summaries.push_back(summary);
+  }
+  return summaries;
+}
+
 std::vector<DocumentSummary> StoreReader::Documents(const std::optional<std::string>& viewName) const {
   const std::vector<NOTEID> noteIds =
       viewName ? EntriesOf(*viewName) : store::ListNotes(db_, NOTE_CLASS_DOCUMENT);

@@ -49,6 +49,8 @@ class StoreReader {
   std::size_t DocumentCount() const;
   // Views and folders in the store's listing order.
   std::vector<ViewSummary> Views() const;
+  // The views and folders whose design note is damaged (name and note ID only).
+  std::vector<ViewSummary> DamagedViews() const;
   // Every document in note ID order; or, given a view or folder name, that
   // one's documents in entry order (null entries left out). Throws ToolError
   // when there is no view or folder of that name.

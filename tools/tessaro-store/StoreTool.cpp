@@ -171,9 +171,9 @@ void StoreTool::Info(const std::vector<std::string>& args) {
   const StoreReader reader(path);
   const std::vector<ViewSummary> views = reader.Views();
   if (line.Flag("json")) {
-    JsonReport::Info(out_, path, reader.FileSize(), reader.DocumentCount(), views);
+    JsonReport::Info(out_, path, reader.FileSize(), reader.DocumentCount(), views, reader.DamagedViews());
   } else {
-    TextReport::Info(out_, path, reader.FileSize(), reader.DocumentCount(), views);
+    TextReport::Info(out_, path, reader.FileSize(), reader.DocumentCount(), views, reader.DamagedViews());
   }
 }
 

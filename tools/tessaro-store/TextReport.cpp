@@ -39,7 +39,8 @@ std::string Joined(const std::vector<std::string>& values, const char* separator
 }  // namespace
 
 void TextReport::Info(std::ostream& out, const std::string& path, std::uint64_t fileSize,
-                      std::size_t documents, const std::vector<ViewSummary>& views) {
+                      std::size_t documents, const std::vector<ViewSummary>& views,
+                      const std::vector<ViewSummary>& damagedViews) {
   out << "File:       " << path << "\n"
       << "Size:       " << fileSize << " bytes\n"
       << "Documents:  " << documents << "\n\n"
@@ -48,6 +49,9 @@ void TextReport::Info(std::ostream& out, const std::string& path, std::uint64_t 
     out << Format("%10u  %4d  %-6s  %8u  %6u  ", view.noteId, view.type, view.isFolder ? "folder" : "view",
                   view.entries, view.nullEntries)
         << view.name << (view.refusesFullOpen ? "  (refuses full open)" : "") << "\n";
+  }
+  for (const ViewSummary& view : damagedViews) {
+    out << Format("%10u  damaged design, passed over: ", view.noteId) << view.name << "\n";
   }
 }
 

@@ -11,7 +11,7 @@
 class TextReport {
  public:
   static void Info(std::ostream& out, const std::string& path, std::uint64_t fileSize, std::size_t documents,
-                   const std::vector<ViewSummary>& views);
+                   const std::vector<ViewSummary>& views, const std::vector<ViewSummary>& damagedViews);
   static void Docs(std::ostream& out, const std::vector<DocumentSummary>& documents);
   static void Show(std::ostream& out, const store::NoteInfo& note);
 };

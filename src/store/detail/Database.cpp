@@ -173,6 +173,8 @@ LNSTATUS Database::LoadState() {
   if (rc == SQLITE_DONE) return LNERR_NOT_A_DATABASE;
   if (rc != SQLITE_ROW) return OpenFailure(rc);
   nextNoteId_ = static_cast<NOTEID>(next.Int(0));
+  committedLimit_ = nextNoteId_;
+  writeFailure_ = LNNOERROR;
   return LNNOERROR;
 }
 
@@ -186,13 +188,32 @@ LNSTATUS Database::Exec(const char* sql) {
 
 LNSTATUS Database::Close() {
   if (!IsOpen()) return LNNOERROR;
-  LNSTATUS status = inTransaction_ ? Commit() : LNNOERROR;
+  LNSTATUS status = writeFailure_;
+  if (status == LNNOERROR && inTransaction_) status = Commit();
+  if (IsWritable()) {
+    // Commits ran without syncs; the file goes to the disk here, also after a
+    // failed write, so that what was committed before it is kept.
+    const LNSTATUS synced = SyncMainFile();
+    if (status == LNNOERROR) status = synced;
+  }
   Disconnect();
   if (IsWritable()) {
-    const LNSTATUS synced = SyncToDisk(path_.str());
+    const LNSTATUS synced = SyncDirectory(path_.str());
     if (status == LNNOERROR) status = synced;
   }
   return status;
+}
+
+// Through SQLite's own file object, so that a file system seam of its VFS
+// sees the sync as it sees every write.
+LNSTATUS Database::SyncMainFile() {
+  sqlite3_file* file = nullptr;
+  if (sqlite3_file_control(conn_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || file == nullptr ||
+      file->pMethods == nullptr)
+    return LNERR_IO;
+  const int rc = file->pMethods->xSync(file, SQLITE_SYNC_FULL);
+  if (rc == SQLITE_OK) return LNNOERROR;
+  return (rc & 0xFF) == SQLITE_FULL ? LNERR_DISK_FULL : LNERR_IO;
 }
 
 void Database::Disconnect() {
@@ -215,6 +236,7 @@ void Database::Disconnect() {
 LNSTATUS Database::EnsureTransaction() {
   if (!IsOpen()) return LNERR_NOT_OPEN;
   if (!IsWritable()) return LNERR_READ_ONLY;
+  if (writeFailure_ != LNNOERROR) return writeFailure_;
   if (inTransaction_) return LNNOERROR;
   {
     Statement::Use begin(Stmt(kBegin));
@@ -244,14 +266,39 @@ LNSTATUS Database::Commit() {
   {
     Statement::Use update(Stmt(kUpdateNextNoteId));
     update.Bind(1, nextNoteId_);
-    if (const int rc = update.Step(); rc != SQLITE_DONE) return WriteFailure(path_.str(), rc);
+    const int rc = update.Step();
+    if (rc != SQLITE_DONE) return WriteFailed(rc);
   }
-  Statement::Use commit(Stmt(kCommit));
-  if (const int rc = commit.Step(); rc != SQLITE_DONE) return WriteFailure(path_.str(), rc);
+  {
+    Statement::Use commit(Stmt(kCommit));
+    const int rc = commit.Step();
+    if (rc != SQLITE_DONE) return WriteFailed(rc);
+  }
   inTransaction_ = false;
   pendingNotes_ = 0;
   pendingBytes_ = 0;
+  committedLimit_ = nextNoteId_;
   return LNNOERROR;
+}
+
+// Once a write has failed, the transaction is rolled back and the database
+// refuses every further write: what it holds is what was committed before.
+LNSTATUS Database::WriteFailed(int rc) {
+  if ((rc & 0xFF) == SQLITE_CONSTRAINT) return LNERR_IO;
+  CloseBodyReader();
+  CloseBodyWriter();
+  lastAdded_ = {};
+  for (Statement& statement : statements_) sqlite3_reset(statement.get());
+  // SQLite may have rolled back by itself; a second rollback then fails harmlessly.
+  sqlite3_exec(conn_, "ROLLBACK", nullptr, nullptr, nullptr);
+  inTransaction_ = false;
+  pendingNotes_ = 0;
+  pendingBytes_ = 0;
+  nextNoteId_ = committedLimit_;
+  views_.reset();
+  filings_.clear();
+  writeFailure_ = WriteFailure(path_.str(), rc);
+  return writeFailure_;
 }
 
 LNSTATUS Database::OpenBodyReader(std::int64_t key, std::size_t size) {

@@ -55,7 +55,20 @@ class Database : public std::enable_shared_from_this<Database> {
 
   LNSTATUS Open();
   // Commits, closes and, when written, flushes to disk. Harmless when closed.
+  // After a failed write it only closes (the file stays at its last commit)
+  // and returns that write's status.
   LNSTATUS Close();
+
+  // A write that failed for want of space or by an I/O error rolls back the
+  // uncommitted transaction and leaves the database refusing every further
+  // write with the same status (LNERR_DISK_FULL or LNERR_IO); LNNOERROR while
+  // all writes went well. Kept after Close.
+  LNSTATUS WriteFailure() const { return writeFailure_; }
+  // True once the transaction that wrote note `id` has been committed.
+  bool IsCommitted(NOTEID id) const { return id != 0 && id < committedLimit_; }
+  // Lists every document written from now on in the view "($All)", when the
+  // database has one: the upkeep of an output's all-documents index.
+  void KeepAllDocumentsView() { keepAllDocumentsView_ = true; }
 
   // ---- Notes (DatabaseNotes.cpp)
 
@@ -86,6 +99,11 @@ class Database : public std::enable_shared_from_this<Database> {
   // Appends an entry (0: a null entry) to a view or folder. The note must be
   // a document; a folder holds a document once (LNERR_EXISTS).
   LNSTATUS AppendEntry(const ViewRecord& view, NOTEID noteId);
+  // Lists a document in a view (not a folder), as the store's upkeep of a
+  // view's index; a view lists a document once (LNERR_EXISTS).
+  LNSTATUS ListInView(const ViewRecord& view, NOTEID noteId);
+
+  static constexpr const char* kAllDocumentsView = "($All)";
 
  private:
   // Bodies up to this size are copied in one piece; larger ones are streamed
@@ -143,6 +161,15 @@ class Database : public std::enable_shared_from_this<Database> {
   LNSTATUS EnsureTransaction();
   LNSTATUS NoteWritten(std::uint32_t size);
   LNSTATUS Commit();
+  // The status of a failed write statement; for a lack of space or an I/O
+  // error (anything but a constraint) it also rolls back and remembers the
+  // failure, since SQLite may already have ended the transaction.
+  LNSTATUS WriteFailed(int rc);
+  LNSTATUS SyncMainFile();
+  LNSTATUS ListInAllDocumentsView(NOTEID id, WORD noteClass);
+  LNSTATUS CheckDocument(NOTEID noteId);
+  // `once`: refuse a note the view or folder lists already.
+  LNSTATUS InsertEntry(const ViewRecord& view, NOTEID noteId, bool once);
 
   // One stored body as the copy lists it, before its bytes are read.
   struct BodyRow {
@@ -181,6 +208,9 @@ class Database : public std::enable_shared_from_this<Database> {
   std::array<Statement, kSqlCount> statements_;
 
   NOTEID nextNoteId_ = 0;
+  NOTEID committedLimit_ = 0;  // every note below this ID is committed
+  LNSTATUS writeFailure_ = LNNOERROR;
+  bool keepAllDocumentsView_ = false;
   bool inTransaction_ = false;
   std::uint32_t pendingNotes_ = 0;
   std::uint64_t pendingBytes_ = 0;

@@ -86,8 +86,14 @@ LNSTATUS Database::DecodeNoteRow(Statement::Use& row, int column, NOTEID id, Not
   if (NoteCodec::HeaderChecksum(header, summary, summarySize) != checksum) return LNERR_NOTE_DAMAGED;
   std::vector<StoredItem> items;
   if (!NoteCodec::DecodeDirectory(summary, summarySize, &items)) return LNERR_NOTE_DAMAGED;
+  // Bodies sit at positions 0, 1, 2... in item order; a directory that names
+  // another position points at a body the note does not have.
   std::uint32_t bodies = 0;
-  for (const StoredItem& item : items) bodies += item.IsBody();
+  for (const StoredItem& item : items) {
+    if (!item.IsBody()) continue;
+    if (item.seq != bodies) return LNERR_NOTE_DAMAGED;
+    ++bodies;
+  }
   if (bodies != header.bodyCount) return LNERR_NOTE_DAMAGED;
   note->items = std::move(items);
   return LNNOERROR;
@@ -170,9 +176,11 @@ LNSTATUS Database::AddNote(WORD noteClass, const LNDatetime& created, const std:
     insert.Bind(1, BodyKey(target, item.seq));
     insert.Bind(2, static_cast<std::int64_t>(NoteCodec::BodyChecksum(item.seq, bytes.data(), bytes.size())));
     insert.BindBlob(3, bytes.data(), bytes.size());
-    if (insert.Step() != SQLITE_DONE) {
+    const int rc = insert.Step();
+    if (rc != SQLITE_DONE) {
+      status = WriteFailed(rc);
       DiscardBodies(target);
-      return LNERR_IO;
+      return status;
     }
     ++header.bodyCount;
   }
@@ -182,6 +190,8 @@ LNSTATUS Database::AddNote(WORD noteClass, const LNDatetime& created, const std:
   if (status != LNNOERROR) return status;
   *id = target;
   NoteAdded(target, noteClass);
+  status = ListInAllDocumentsView(target, noteClass);
+  if (status != LNNOERROR) return status;
   return NoteWritten(header.size);
 }
 
@@ -200,9 +210,11 @@ LNSTATUS Database::InsertNoteRow(NOTEID id, const NoteHeader& header, const void
   } else {
     insert.BindBlob(8, summary, summarySize);
   }
-  if (insert.Step() == SQLITE_DONE) return LNNOERROR;
+  const int rc = insert.Step();
+  if (rc == SQLITE_DONE) return LNNOERROR;
+  const LNSTATUS status = WriteFailed(rc);
   DiscardBodies(id);
-  return LNERR_IO;
+  return status;
 }
 
 void Database::NoteAdded(NOTEID id, WORD noteClass) {
@@ -251,6 +263,8 @@ LNSTATUS Database::CopyCheckedNote(Database& source, NOTEID id, const NoteHeader
   if (newId) *newId = target;
   if (noteClass) *noteClass = header.noteClass;
   NoteAdded(target, header.noteClass);
+  status = ListInAllDocumentsView(target, header.noteClass);
+  if (status != LNNOERROR) return status;
   return NoteWritten(header.size);
 }
 
@@ -290,7 +304,8 @@ LNSTATUS Database::CopyBody(Database& source, const BodyRow& body, std::int64_t 
   insert.Bind(1, targetKey);
   insert.Bind(2, static_cast<std::int64_t>(body.checksum));
   insert.BindBlob(3, data, body.size);
-  return insert.Step() == SQLITE_DONE ? LNNOERROR : LNERR_IO;
+  const int rc = insert.Step();
+  return rc == SQLITE_DONE ? LNNOERROR : WriteFailed(rc);
 }
 
 // A large body gets its row first, zero-filled at its final length, and its
@@ -303,7 +318,7 @@ LNSTATUS Database::StreamBody(Database& source, const BodyRow& body, std::int64_
     insert.Bind(1, targetKey);
     insert.Bind(2, static_cast<std::int64_t>(body.checksum));
     insert.Bind(3, static_cast<std::int64_t>(body.size));
-    if (insert.Step() != SQLITE_DONE) return LNERR_IO;
+    if (const int inserted = insert.Step(); inserted != SQLITE_DONE) return WriteFailed(inserted);
   }
   const int rc = bodyWriter_ == nullptr
                      ? sqlite3_blob_open(conn_, "main", "item", "data", targetKey, 1, &bodyWriter_)
@@ -319,10 +334,11 @@ LNSTATUS Database::StreamBody(Database& source, const BodyRow& body, std::int64_
     const LNSTATUS status = source.ReadBodyChunk(offset, size, &data);
     if (status != LNNOERROR) return status;
     checksum.Add(data, size);
-    if (sqlite3_blob_write(bodyWriter_, data, static_cast<int>(size), static_cast<int>(offset)) !=
-        SQLITE_OK) {
+    if (const int written =
+            sqlite3_blob_write(bodyWriter_, data, static_cast<int>(size), static_cast<int>(offset));
+        written != SQLITE_OK) {
       CloseBodyWriter();
-      return LNERR_IO;
+      return WriteFailed(written);
     }
   }
   return checksum.Value() == body.checksum ? LNNOERROR : LNERR_NOTE_DAMAGED;
@@ -330,6 +346,7 @@ LNSTATUS Database::StreamBody(Database& source, const BodyRow& body, std::int64_
 
 void Database::DiscardBodies(NOTEID id) {
   CloseBodyWriter();  // it may point at a row that goes now
+  if (writeFailure_ != LNNOERROR) return;  // rolled back already, and no write may follow
   Statement::Use remove(Stmt(kDeleteBodies));
   remove.Bind(1, BodyKey(id, 0));
   remove.Bind(2, BodyKey(id, kLastSeq));

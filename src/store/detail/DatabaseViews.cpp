@@ -20,6 +20,7 @@ LNSTATUS Database::Views(const std::vector<ViewRecord>** views) {
       view.noteId = static_cast<NOTEID>(rows.Int(0));
       view.damaged =
           DecodeNoteRow(rows, 1, view.noteId, &note) != LNNOERROR || !ReadViewDesign(note, &view.design);
+      if (view.damaged) view.design.name = ReadableTitle(rows.Blob(7), rows.Bytes(7));
       loaded.push_back(std::move(view));
     }
     if (rc != SQLITE_DONE) return LNERR_IO;
@@ -87,23 +88,51 @@ Database::Filing* Database::FilingOf(NOTEID viewId, LNSTATUS* status) {
 
 LNSTATUS Database::AppendEntry(const ViewRecord& view, NOTEID noteId) {
   LNSTATUS status = EnsureTransaction();
+  if (status == LNNOERROR && noteId != 0) status = CheckDocument(noteId);
   if (status != LNNOERROR) return status;
-  if (noteId != 0) {
-    WORD noteClass = 0;
-    status = NoteClass(noteId, &noteClass);
-    if (status == LNNOERROR && noteClass != NOTE_CLASS_DOCUMENT) status = LNERR_NOT_FOUND;
-    if (status != LNNOERROR) return status;
-  }
+  return InsertEntry(view, noteId, view.design.isFolder);
+}
+
+LNSTATUS Database::ListInView(const ViewRecord& view, NOTEID noteId) {
+  if (view.design.isFolder || noteId == 0) return LNERR_INVALID_ARGUMENT;
+  LNSTATUS status = EnsureTransaction();
+  if (status == LNNOERROR) status = CheckDocument(noteId);
+  if (status != LNNOERROR) return status;
+  return InsertEntry(view, noteId, true);
+}
+
+LNSTATUS Database::CheckDocument(NOTEID noteId) {
+  WORD noteClass = 0;
+  const LNSTATUS status = NoteClass(noteId, &noteClass);
+  if (status == LNNOERROR && noteClass != NOTE_CLASS_DOCUMENT) return LNERR_NOT_FOUND;
+  return status;
+}
+
+LNSTATUS Database::InsertEntry(const ViewRecord& view, NOTEID noteId, bool once) {
+  LNSTATUS status = LNNOERROR;
   Filing* filing = FilingOf(view.noteId, &status);
   if (filing == nullptr) return status;
-  if (view.design.isFolder && noteId != 0 && filing->Holds(noteId)) return LNERR_EXISTS;
+  if (once && noteId != 0 && filing->Holds(noteId)) return LNERR_EXISTS;
   Statement::Use insert(Stmt(kInsertEntry));
   insert.Bind(1, view.noteId);
   insert.Bind(2, filing->nextPosition);
   insert.Bind(3, noteId);
-  if (insert.Step() != SQLITE_DONE) return LNERR_IO;
+  const int rc = insert.Step();
+  if (rc != SQLITE_DONE) return WriteFailed(rc);
   ++filing->nextPosition;
   filing->Add(noteId);
+  return LNNOERROR;
+}
+
+LNSTATUS Database::ListInAllDocumentsView(NOTEID id, WORD noteClass) {
+  if (!keepAllDocumentsView_ || noteClass != NOTE_CLASS_DOCUMENT) return LNNOERROR;
+  const std::vector<ViewRecord>* views = nullptr;
+  const LNSTATUS status = Views(&views);
+  if (status != LNNOERROR) return status;
+  for (const ViewRecord& view : *views) {
+    if (!view.damaged && !view.design.isFolder && view.design.name == kAllDocumentsView)
+      return InsertEntry(view, id, true);
+  }
   return LNNOERROR;
 }
 

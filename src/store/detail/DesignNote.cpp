@@ -1,5 +1,7 @@
 #include "store/detail/DesignNote.h"
 
+#include "store/detail/NoteCodec.h"
+
 namespace store_detail {
 namespace {
 
@@ -48,6 +50,16 @@ bool ReadViewDesign(const NoteData& note, store::ViewDesign* design) {
   design->isFolder = letters.find(kFolderFlag) != std::string::npos;
   design->refusesReadDocumentsOpen = letters.find(kRefusesReadDocumentsFlag) != std::string::npos;
   return true;
+}
+
+std::string ReadableTitle(const void* summary, std::size_t size) {
+  std::vector<StoredItem> items;
+  if (!NoteCodec::DecodeDirectory(summary, size, &items)) return std::string();
+  for (const StoredItem& item : items) {
+    if (item.name == kTitleItem && item.type == store::ItemType::Text && !item.texts.empty())
+      return item.texts[0];
+  }
+  return std::string();
 }
 
 }  // namespace store_detail

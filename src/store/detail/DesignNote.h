@@ -24,5 +24,8 @@ std::vector<store::Item> FormDesignItems(const std::string& name);
 std::vector<store::Item> ViewDesignItems(const store::ViewDesign& design);
 // False when the note does not hold a view design.
 bool ReadViewDesign(const NoteData& note, store::ViewDesign* design);
+// The title of a damaged design note, read from its item directory whatever
+// its checksum says; empty when even that does not read.
+std::string ReadableTitle(const void* summary, std::size_t size);
 
 }  // namespace store_detail

@@ -133,9 +133,7 @@ void RemoveStoreFiles(const std::string& path) {
   ::unlink(path.c_str());
 }
 
-LNSTATUS SyncToDisk(const std::string& path) {
-  const LNSTATUS status = SyncPath(path, O_RDONLY);
-  if (status != LNNOERROR) return status;
+LNSTATUS SyncDirectory(const std::string& path) {
   return SyncPath(DirectoryOf(path), O_RDONLY | O_DIRECTORY);
 }
 
