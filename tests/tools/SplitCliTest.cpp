@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -95,7 +96,7 @@ TEST_F(SplitCliTest, EveryModeRunsOnTheDemoMailbox) {
 }
 
 TEST_F(SplitCliTest, ARangeOfOneDateCoversThatWholeDay) {
-  const Result docs = RunProgram(kBin + QStringLiteral("/tessaro-store"),
+  const Result docs = RunProgram(BinPath(QStringLiteral("tessaro-store")),
                                  {QStringLiteral("docs"), Demo(), QStringLiteral("--json")}, dir_.path());
   const QJsonArray list =
       QJsonDocument::fromJson(docs.out).object().value(QStringLiteral("documents")).toArray();
@@ -112,10 +113,10 @@ TEST_F(SplitCliTest, ARangeOfOneDateCoversThatWholeDay) {
 
   const Result run = Split({QStringLiteral("--mode"), QStringLiteral("date"), QStringLiteral("--range"),
                             day + QStringLiteral("..") + day, Demo(), Out(), QStringLiteral("--json")});
-  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  ExpectFinished(run, "one day");
   const QJsonArray outputs = run.Json().value(QStringLiteral("outputs")).toArray();
   ASSERT_EQ(outputs.size(), 1);
-  EXPECT_EQ(Unids(outputs[0].toString()), ofThatDay) << day.toStdString();
+  EXPECT_EQ(Unids(OutputPath(outputs[0])), ofThatDay) << day.toStdString();
 }
 
 TEST_F(SplitCliTest, BadInputGivesAClearMessageAndItsExitCode) {

@@ -36,7 +36,7 @@ class RunReport {
   std::vector<SkippedRange> rangesSkipped;
   std::uint64_t warnings = 0;      // documents that could not be opened, this run
   std::uint64_t errors = 0;        // documents that could not be copied, this run
-  std::uint64_t countedSaved = 0;  // what the folder summaries counted as saved
+  std::uint64_t countedSaved = 0;  // what the run counted as saved (committed to its outputs)
   int stopSignal = 0;              // SIGINT or SIGTERM when the run was stopped
   QString writeFailure;            // why an output could not be written; the run ended there
 

@@ -249,7 +249,7 @@ template <class Page>
 void TakeFromPage(const Page& page, RunReport& report) {
   report.rows = page.rows;
   report.messages = page.messages;
-  report.countedSaved = page.progress.DocumentsSaved();
+  report.countedSaved = page.m_commitLedger.SavedInRun();
   report.notMade = page.notMade;
   report.writeFailure = page.m_writeFailure;
   for (const QString& path : page.made) report.outputs.push_back({path, DocumentsIn(path)});

@@ -65,7 +65,7 @@ LNSTATUS OpenFailure(int rc) {
 // A write that SQLite refused. A file system without room, or a file that may
 // grow no larger, has its own status: SQLite reports only some of those as
 // SQLITE_FULL and the others as a plain write error, so the file is asked.
-LNSTATUS WriteFailure(const std::string& path, int rc) {
+LNSTATUS FailedWriteStatus(const std::string& path, int rc) {
   return (rc & 0xFF) == SQLITE_FULL || NoRoomToGrow(path) ? LNERR_DISK_FULL : LNERR_IO;
 }
 
@@ -182,7 +182,7 @@ LNSTATUS Database::Exec(const char* sql) {
   const int rc = sqlite3_exec(conn_, sql, nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) return LNNOERROR;
   if (rc == SQLITE_READONLY_ROLLBACK) return LNERR_READ_ONLY;
-  if ((rc & 0xFF) == SQLITE_IOERR || (rc & 0xFF) == SQLITE_FULL) return WriteFailure(path_.str(), rc);
+  if ((rc & 0xFF) == SQLITE_IOERR || (rc & 0xFF) == SQLITE_FULL) return FailedWriteStatus(path_.str(), rc);
   return OpenFailure(rc);
 }
 
@@ -297,7 +297,7 @@ LNSTATUS Database::WriteFailed(int rc) {
   nextNoteId_ = committedLimit_;
   views_.reset();
   filings_.clear();
-  writeFailure_ = WriteFailure(path_.str(), rc);
+  writeFailure_ = FailedWriteStatus(path_.str(), rc);
   return writeFailure_;
 }
 

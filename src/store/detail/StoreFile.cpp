@@ -137,6 +137,12 @@ LNSTATUS SyncDirectory(const std::string& path) {
   return SyncPath(DirectoryOf(path), O_RDONLY | O_DIRECTORY);
 }
 
+LNSTATUS SyncToDisk(const std::string& path) {
+  const LNSTATUS status = SyncPath(path, O_RDONLY);
+  if (status != LNNOERROR) return status;
+  return SyncDirectory(path);
+}
+
 bool NoRoomToGrow(const std::string& path) {
   constexpr std::uint64_t kLargestWrite = 1u << 20;  // more than a page and its journal record
   struct statvfs fs;

@@ -42,6 +42,8 @@ void RemoveStoreFiles(const std::string& path);
 
 // Flushes the directory entry of the file at `path` to disk.
 LNSTATUS SyncDirectory(const std::string& path);
+// Flushes the file at `path` and its directory entry to disk.
+LNSTATUS SyncToDisk(const std::string& path);
 
 // After a failed write: true when the file system of `path` has (almost) no
 // room left, or the file or its journal reached the process's file size limit.
