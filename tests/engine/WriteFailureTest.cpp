@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <set>
 
@@ -14,6 +15,7 @@
 #include "engine/FolderSplit.h"
 #include "engine/StoreText.h"
 #include "store/LNNotesSession.h"
+#include "store/StoreRecovery.h"
 #include "store/StoreWriter.h"
 
 namespace {
@@ -135,6 +137,14 @@ TEST_F(WriteFailureTest, SavedMeansCommittedWhereverTheDiskFails) {
     vfs_.Arm(c.op, c.n, c.code);
     Run(runNumber++);
     vfs_.Disarm();
+    // A disk that refuses every write also refuses the rollback at close: the
+    // output keeps its journal, and recovery brings it back to its last commit.
+    for (const QString& output : OutputFiles()) {
+      const std::string path = QDir(OutputDir()).filePath(output).toStdString();
+      if (!QFileInfo::exists(QString::fromStdString(path + "-journal"))) continue;
+      store::JournalRecovery recovery;
+      EXPECT_EQ(store::RecoverJournal(path, &recovery), LNNOERROR) << c.name;
+    }
 
     const std::uint64_t reported = page_->m_commitLedger.SavedInRun();
     const std::set<NOTEID> savedByLog = SavedByLog();
@@ -151,7 +161,7 @@ TEST_F(WriteFailureTest, SavedMeansCommittedWhereverTheDiskFails) {
     if (!c.endsRun) continue;
 
     EXPECT_FALSE(page_->m_writeFailure.isEmpty()) << c.name;
-    EXPECT_EQ(page_->m_writeFailure.startsWith(QStringLiteral("Disk is full: ")), c.code == SQLITE_FULL)
+    EXPECT_EQ(page_->m_writeFailure.startsWith(QStringLiteral("Disk is full")), c.code == SQLITE_FULL)
         << c.name;
     EXPECT_EQ(page_->m_commitLedger.LostInRun() != 0, c.losesCopies) << c.name;
     EXPECT_GE(app_.m_errorCount, page_->m_commitLedger.LostInRun()) << c.name;

@@ -117,6 +117,17 @@ void TakeNames(const QString& dir, const QString& prefix) {
   }
 }
 
+// Links into nowhere under the names a per-folder run would give: the names
+// look free, so the run does not move on to a numbered one, yet no file can
+// be made there.
+void BlockNames(const QString& dir, const QString& prefix) {
+  const QDateTime now = QDateTime::currentDateTime();
+  for (int s = -2; s < 60; ++s) {
+    const QString name = QDir(dir).filePath(prefix + Stamp(now.addSecs(s)) + QStringLiteral(".nsf"));
+    ASSERT_TRUE(QFile::link(QDir(dir).filePath(QStringLiteral("gone/target")), name));
+  }
+}
+
 class SplitCliFailureTest : public SplitCliTest {
  protected:
   QString Path(const QString& name) const { return dir_.filePath(name); }
@@ -214,7 +225,7 @@ TEST_F(SplitCliFailureTest, EveryFailureHasItsExitCodeReportAndMessage) {
        }},
       {"per-folder walk ended by a creation failure",
        [&]() {
-         TakeNames(Out(), QStringLiteral("Database_Projects"));
+         BlockNames(Out(), QStringLiteral("Database_Projects"));
          return Split(Args("per-folder", demo, Out()));
        },
        9,

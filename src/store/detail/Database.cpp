@@ -3,6 +3,8 @@
 #include "store/detail/HandleRegistry.h"
 #include "store/detail/StoreFile.h"
 
+#include <unistd.h>
+
 namespace store_detail {
 namespace {
 
@@ -197,11 +199,24 @@ LNSTATUS Database::Close() {
     if (status == LNNOERROR) status = synced;
   }
   Disconnect();
+  if (IsWritable() && writeFailure_ != LNNOERROR) RollBackOwnJournal();
   if (IsWritable()) {
     const LNSTATUS synced = SyncDirectory(path_.str());
     if (status == LNNOERROR) status = synced;
   }
   return status;
+}
+
+// A write that failed inside a commit can leave this database's own journal
+// hot, and readers refuse a file with a journal beside it. The journal is
+// certainly ours, so it is rolled back here: the file returns to its last
+// commit and opens like any other.
+void Database::RollBackOwnJournal() {
+  if (::access(JournalPath(path_.str()).c_str(), F_OK) != 0) return;
+  sqlite3* conn = nullptr;
+  if (sqlite3_open_v2(SqliteFileName(path_.str()).c_str(), &conn, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+    sqlite3_exec(conn, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+  sqlite3_close(conn);
 }
 
 // Through SQLite's own file object, so that a file system seam of its VFS

@@ -166,6 +166,7 @@ class Database : public std::enable_shared_from_this<Database> {
   // failure, since SQLite may already have ended the transaction.
   LNSTATUS WriteFailed(int rc);
   LNSTATUS SyncMainFile();
+  void RollBackOwnJournal();
   LNSTATUS ListInAllDocumentsView(NOTEID id, WORD noteClass);
   LNSTATUS CheckDocument(NOTEID noteId);
   // `once`: refuse a note the view or folder lists already.
