@@ -81,6 +81,12 @@ FreeSpaceCheck CheckFreeSpace(const FolderTree& tree, const SelectionRule& rule,
   return check;
 }
 
+bool RoomForWholeSource(const QString& outputDir) {
+  const std::uint64_t whole =
+      TessaroApp().m_sourceSize + static_cast<std::uint64_t>(QFileInfo(AppPaths::TemplatePath()).size());
+  return whole <= FreeSpace::Available(outputDir);
+}
+
 SelectionRule OutputPageSpaceRule() {
   const CTessaroApp& app = TessaroApp();
   if (app.m_savePageFrom == 133) return SelectBySender;

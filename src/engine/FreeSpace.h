@@ -23,6 +23,10 @@ struct FreeSpaceCheck {
 // Sums the sizes of the documents of the taken folders that `rule` selects,
 // each once, and adds the template's size.
 FreeSpaceCheck CheckFreeSpace(const FolderTree& tree, const SelectionRule& rule, const QString& outputDir);
+// True when the output file system has room for the whole source file and the
+// template: then any selection fits, and no document needs to be read (on a
+// large mailbox that reading takes about a second).
+bool RoomForWholeSource(const QString& outputDir);
 // The rule by which a run of the output page selects documents at least once:
 // the sender rule, any date range, or every document.
 SelectionRule OutputPageSpaceRule();

@@ -83,6 +83,7 @@ void WizardPage::ConfirmStop() {
 
 bool WizardPage::ConfirmFreeSpace(const FolderTree& tree, const SelectionRule& rule,
                                   const QString& outputDir) {
+  if (RoomForWholeSource(outputDir)) return true;
   const FreeSpaceCheck check = CheckFreeSpace(tree, rule, outputDir);
   return check.Enough() || ShowInfo(check.Question(), QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }

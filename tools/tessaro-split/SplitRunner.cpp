@@ -235,7 +235,7 @@ std::int64_t DocumentsIn(const QString& path) {
 
 // Refuses a run that the output file system has no room for, unless forced.
 bool EnoughSpace(const SplitOptions& options, const FolderTree& tree, const SelectionRule& rule) {
-  if (options.force) return true;
+  if (options.force || RoomForWholeSource(options.outputDir)) return true;
   const FreeSpaceCheck check = CheckFreeSpace(tree, rule, options.outputDir);
   if (check.Enough()) return true;
   Fail(check.Refusal());
