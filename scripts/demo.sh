@@ -21,4 +21,12 @@ echo
 echo
 out="demo/out-$(date +%Y%m%d-%H%M%S)"
 mkdir -p "$out"
-"$bin/tessaro-split" --mode folders demo/demo.nsf "$out"
+status=0
+"$bin/tessaro-split" --mode folders demo/demo.nsf "$out" || status=$?
+# The demo mailbox holds a few damaged documents on purpose: a run that saved
+# every other document ends with 9 and names them in its report.
+if [ "$status" -eq 9 ]; then
+  echo "(Exit code 9 as expected: the demo mailbox's deliberately damaged documents could not be saved.)"
+  exit 0
+fi
+exit "$status"
