@@ -20,19 +20,6 @@ namespace {
 
 constexpr std::size_t kMiB = 1u << 20;
 
-std::string QueryText(const std::string& path, const std::string& sql) {
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  sqlite3_stmt* stmt = nullptr;
-  std::string result;
-  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
-      sqlite3_step(stmt) == SQLITE_ROW)
-    result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-  sqlite3_finalize(stmt);
-  sqlite3_close(db);
-  return result;
-}
-
 // Bytes that differ at every position, so a piece copied to the wrong place shows.
 std::string Pattern(std::size_t size, unsigned seed) {
   std::string bytes(size, '\0');

@@ -58,6 +58,9 @@ class Session {
 };
 
 std::string ReadFileBytes(const std::string& path);
+// The first column of the first row of `sql`, run read-only on the file at
+// `path` as text; empty when there is none.
+std::string QueryText(const std::string& path, const std::string& sql);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 
 // A text item, a text list, a rich-text body, an attachment.
