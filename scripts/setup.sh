@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libsqlite3-dev libxxhash-dev libgtest-dev
           fonts-dejavu-core xvfb xauth ccache qt6-qpa-plugins libxcb-cursor0 libgmime-3.0-dev clang
-          libclang-rt-14-dev help2man desktop-file-utils appstream lintian dpkg-dev file man-db bash-completion)
+          libclang-rt-14-dev help2man desktop-file-utils appstream lintian dpkg-dev file man-db bash-completion
+          libssl-dev libzstd-dev parallel openbox xdotool x11-utils)
 
 missing=()
 for p in "${packages[@]}"; do
