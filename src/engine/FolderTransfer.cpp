@@ -13,6 +13,8 @@
 
 namespace {
 
+const QString kDuplicateReason = QStringLiteral("duplicate");
+
 bool StopRequested() { return TessaroApp().m_continue.load() == 0; }
 
 // Opens a source folder to read its documents; some folders only open plainly.
@@ -37,6 +39,7 @@ void TransferEntry(SplitPage& page, const LNViewFolder& source, std::uint32_t in
   if (app.m_copiedNoteIds.count(entry.GetNoteID()) != 0) {
     ++counts.found;
     ++counts.duplicates;
+    page.m_manifest.PassedOver(entry.GetNoteID(), kDuplicateReason, FromStoreText(destination.GetName()));
     return;
   }
 
@@ -46,6 +49,8 @@ void TransferEntry(SplitPage& page, const LNViewFolder& source, std::uint32_t in
   if (!doc.IsOpen()) {
     ++app.m_warningCount;
     WriteWarningLine();
+    page.m_manifest.PassedOver(entry.GetNoteID(), QStringLiteral("cannot be opened"),
+                               FromStoreText(destination.GetName()));
     return;
   }
   const QString form = FromStoreText(doc.GetFormName());
@@ -65,6 +70,7 @@ void TransferEntry(SplitPage& page, const LNViewFolder& source, std::uint32_t in
   if (!app.m_copiedInsert.second) {
     doc.Close();
     ++counts.duplicates;
+    page.m_manifest.PassedOver(noteId, kDuplicateReason, FromStoreText(destination.GetName()));
     return;
   }
   bool selected = false;
@@ -87,6 +93,8 @@ void TransferEntry(SplitPage& page, const LNViewFolder& source, std::uint32_t in
     ++counts.notSaved;
     ++app.m_errorCount;
     WriteErrorLine();
+    page.m_manifest.PassedOver(noteId, QString::fromLatin1(LNStatusText(copyStatus)),
+                               FromStoreText(destination.GetName()));
   } else {
     page.m_commitLedger.Copied(noteId, newNoteId);
   }
@@ -94,12 +102,17 @@ void TransferEntry(SplitPage& page, const LNViewFolder& source, std::uint32_t in
   doc.Close();
   WriteItemBlock(noteId, form, newNoteId);
   if (copyStatus != 0) return;
-  if (destination.FolderAddDocument(newNoteId) != LNNOERROR && IsContactForm(form)) {
-    page.m_contactFolder.FolderAddDocument(newNoteId);
+  QString filedIn;  // where the copy is listed, for the manifest
+  if (destination.FolderAddDocument(newNoteId) == LNNOERROR) {
+    filedIn = FromStoreText(destination.GetName());
+  } else if (IsContactForm(form) && page.m_contactFolder.FolderAddDocument(newNoteId) == LNNOERROR) {
+    filedIn = FromStoreText(page.m_contactFolder.GetName());
   }
   // Met through a view: listed in the output's view of that name, as the
   // source lists it there. Views refuse filing, so this is the only way in.
-  if (destination.GetState() && !destination.IsFolder()) destination.IndexDocument(newNoteId);
+  if (destination.GetState() && !destination.IsFolder() && destination.IndexDocument(newNoteId) == LNNOERROR)
+    filedIn = FromStoreText(destination.GetName());
+  page.m_manifest.Copied(app.m_sourceDbHandle, noteId, newNoteId, filedIn);
 }
 
 // An entry abandoned on a thrown status: once counted as found, it counts

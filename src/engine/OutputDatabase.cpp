@@ -97,6 +97,7 @@ bool CreateOutputDatabase(SplitPage& page, const QString& path, OutputMode mode)
     return false;
   }
   page.OutputDatabaseMade(path);
+  page.m_manifest.OutputBegun(path);
   WriteDatabaseCreatedLine(path);
   page.m_commitLedger.BeginDatabase();
   try {
@@ -132,9 +133,14 @@ bool CloseOutputDatabase(SplitPage& page) {
   const QString path = OutputPath(page);
   const LNSTATUS status = page.m_outputDb.Close();
   page.m_commitLedger.Settle(page.m_outputDb);
-  if (status == LNNOERROR) return true;
+  if (status == LNNOERROR) {
+    page.m_manifest.OutputClosed(path, page.m_commitLedger.SavedInDatabase(), false);
+    return true;
+  }
   RecordWriteFailure(page, status);
-  if (page.m_commitLedger.SavedInDatabase() == 0) RemoveStoreFile(path);
+  const bool empty = page.m_commitLedger.SavedInDatabase() == 0;
+  if (empty) RemoveStoreFile(path);
+  page.m_manifest.OutputClosed(path, page.m_commitLedger.SavedInDatabase(), empty);
   return false;
 }
 

@@ -25,7 +25,9 @@ void BeginRun(SplitPage& page, const char* optionLine, RunFrame& frame) {
   frame.threadSession.InitThread();
   app.m_copiedNoteIds.clear();
   page.m_fallbackFolderNumber = 0;
-  page.m_commitLedger.BeginRun();
+  page.m_commitLedger.BeginRun(&page.m_manifest);
+  if (page.m_manifest.Begin(page.m_outputDir, frame.stamp, app.m_sourcePath, QString::fromLatin1(optionLine)))
+    page.AddLogRow(QStringLiteral("Manifest: ") + page.m_manifest.Path());
   page.m_writeFailure.clear();
 }
 
@@ -49,6 +51,7 @@ void EndFailedRun(SplitPage& page, RunFrame& frame) {
   WriteRunSummaryLines(frame.start);
   const QString text = WriteFailureText(page);
   page.AddLogRow(text);
+  page.m_manifest.End(RunWasStopped(), page.m_writeFailure);
   frame.threadSession.TermThread();
   ReleasePage(page);
   page.ShowMessage(text + QLatin1Char('.'), WorkerPage::MessageStyle::Information);
@@ -61,12 +64,14 @@ void EndRun(SplitPage& page, RunFrame& frame) {
   }
   const bool stopped = RunWasStopped();
   WriteRunSummary(page, frame.start, stopped);
+  page.m_manifest.End(stopped, QString());
   frame.threadSession.TermThread();
   ReleasePage(page);
   page.ShowMessage(RunEndMessage(stopped), WorkerPage::MessageStyle::Information);
 }
 
 void EndRunWithoutDatabase(SplitPage& page, RunFrame& frame) {
+  page.m_manifest.End(RunWasStopped(), QString());
   frame.threadSession.TermThread();
   page.ShowMessage(QStringLiteral("Database not created"), WorkerPage::MessageStyle::Plain);
   ReleasePage(page);

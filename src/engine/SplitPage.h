@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/CommitLedger.h"
+#include "engine/RunManifest.h"
 #include "engine/WorkerPage.h"
 #include "store/LNDatabase.h"
 #include "store/LNViewFolder.h"
@@ -39,6 +40,7 @@ class SplitPage : public WorkerPage {
   std::int32_t m_progressPosition = 0;
   QString m_creationFailure;  // why the last output database was not made
   CommitLedger m_commitLedger;  // what the outputs of this run hold for good
+  RunManifest m_manifest;       // the record of this run beside its outputs
   // Empty unless the run ended because an output could not be written: then
   // why ("Disk is full: " + the output's path).
   QString m_writeFailure;

@@ -1,5 +1,6 @@
 #include "SplitOptions.h"
 
+#include <QJsonArray>
 #include <set>
 
 const char* const kSplitUsage =
@@ -118,6 +119,20 @@ bool CheckModeOptions(const SplitOptions& options, QString* error) {
 }
 
 }  // namespace
+
+QJsonObject SplitOptionsJson(const SplitOptions& options) {
+  return {{QStringLiteral("mode"), options.mode},
+          {QStringLiteral("source"), options.source},
+          {QStringLiteral("outputDir"), options.outputDir},
+          {QStringLiteral("folders"), QJsonArray::fromStringList(options.folders)},
+          {QStringLiteral("excludes"), QJsonArray::fromStringList(options.excludes)},
+          {QStringLiteral("ranges"), QJsonArray::fromStringList(options.ranges)},
+          {QStringLiteral("period"), options.period},
+          {QStringLiteral("senders"), QJsonArray::fromStringList(options.senders)},
+          {QStringLiteral("size"), options.size},
+          {QStringLiteral("unit"), options.unit},
+          {QStringLiteral("force"), options.force}};
+}
 
 std::optional<SplitOptions> ParseSplitOptions(const QStringList& args, QString* error) {
   SplitOptions options;

@@ -1,6 +1,7 @@
 #pragma once
 // The command line of tessaro-split.
 
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -25,6 +26,9 @@ struct SplitOptions {
 // Parses the arguments after the program name; on error returns nullopt and
 // sets `error` to a message for the user.
 std::optional<SplitOptions> ParseSplitOptions(const QStringList& args, QString* error);
+
+// The options of a split as its manifest keeps them.
+QJsonObject SplitOptionsJson(const SplitOptions& options);
 
 extern const char* const kSplitUsage;
 

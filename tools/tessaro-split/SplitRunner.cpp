@@ -252,6 +252,7 @@ void TakeFromPage(const Page& page, RunReport& report) {
   report.countedSaved = page.m_commitLedger.SavedInRun();
   report.notMade = page.notMade;
   report.writeFailure = page.m_writeFailure;
+  report.manifest = page.m_manifest.Path();
   for (const QString& path : page.made) report.outputs.push_back({path, DocumentsIn(path)});
 }
 
@@ -289,6 +290,7 @@ bool RunSplit(const SplitOptions& options, const FolderTree& tree, RunReport& re
       return false;
     }
     page.m_startNewDatabase = true;
+    page.m_manifest.SetOptions(SplitOptionsJson(options));
     RunSizeSplit(page);
     TakeFromPage(page, report);
     return true;
@@ -312,6 +314,7 @@ bool RunSplit(const SplitOptions& options, const FolderTree& tree, RunReport& re
     *exitCode = kExitNoSpace;
     return false;
   }
+  page.m_manifest.SetOptions(SplitOptionsJson(options));
   RunChosenSplit(page);
   TakeFromPage(page, report);
   if (page.m_perRange) NoteSkippedRanges(page, g_stopSignal != 0, report);
