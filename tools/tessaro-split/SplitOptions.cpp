@@ -7,8 +7,12 @@ const char* const kSplitUsage =
     "Usage: tessaro-split --mode MODE SOURCE OUTDIR [options]\n"
     "  or:  tessaro-split --list-senders SOURCE [--folder NAME]... [--exclude NAME]... [--json]\n"
     "  or:  tessaro-split --info SOURCE [--json]\n"
+    "  or:  tessaro-split --verify MANIFEST [--json]\n"
     "\n"
     "Splits the mail database SOURCE into new databases in OUTDIR. The source is only read.\n"
+    "Every split writes a manifest beside its outputs (Manifest_<stamp>.jsonl): each document\n"
+    "with its content hash and the output and folder it went to. --verify reads the source and\n"
+    "the outputs again and checks every claim of a manifest (exit 0: all hold; 9: differences).\n"
     "\n"
     "Modes:\n"
     "  folders      all selected folders into one database\n"
@@ -48,7 +52,7 @@ const char* const kSplitUsage =
     "  7    a value that does not fit (range, period, size, folder, sender)\n"
     "  8    not enough free space on the output file system (use --force to run anyway)\n"
     "  9    finished, but not everything was saved (documents not saved or damaged, databases not made,\n"
-    "       ranges skipped)\n"
+    "       ranges skipped); --verify: the outputs or the source differ from the manifest\n"
     "  10   source refused (locked by a writer, or a journal lies beside it: see tessaro-store recover)\n"
     "  11   writing an output failed (disk full or I/O error); the run ended early\n"
     "  130  stopped by Ctrl-C (SIGINT)\n"
@@ -66,6 +70,7 @@ QString* SingleValue(SplitOptions& options, const QString& name) {
   if (name == QLatin1String("--period")) return &options.period;
   if (name == QLatin1String("--size")) return &options.size;
   if (name == QLatin1String("--unit")) return &options.unit;
+  if (name == QLatin1String("--verify")) return &options.manifest;
   return nullptr;
 }
 
@@ -78,11 +83,16 @@ QStringList* ListValue(SplitOptions& options, const QString& name) {
 }
 
 bool CheckPositionals(SplitOptions& options, const QStringList& positionals, QString* error) {
-  const qsizetype wanted = options.action == SplitOptions::Action::Split ? 2 : 1;
+  const qsizetype wanted = options.action == SplitOptions::Action::Split    ? 2
+                           : options.action == SplitOptions::Action::Verify ? 0
+                                                                            : 1;
   if (positionals.size() != wanted) {
-    *error = wanted == 2 ? QStringLiteral("expected SOURCE and OUTDIR") : QStringLiteral("expected SOURCE");
+    *error = wanted == 2   ? QStringLiteral("expected SOURCE and OUTDIR")
+             : wanted == 1 ? QStringLiteral("expected SOURCE")
+                           : QStringLiteral("--verify takes the manifest and nothing else");
     return false;
   }
+  if (wanted == 0) return true;
   options.source = positionals[0];
   if (wanted == 2) options.outputDir = positionals[1];
   return true;
@@ -162,8 +172,9 @@ std::optional<SplitOptions> ParseSplitOptions(const QStringList& args, QString* 
         *single = value;
       else
         ListValue(options, arg)->append(value);
-      if (arg == QLatin1String("--mode")) {
-        options.action = SplitOptions::Action::Split;
+      if (arg == QLatin1String("--mode") || arg == QLatin1String("--verify")) {
+        options.action =
+            arg == QLatin1String("--mode") ? SplitOptions::Action::Split : SplitOptions::Action::Verify;
         actionGiven = true;
       }
     } else if (arg.startsWith(QLatin1String("--"))) {
@@ -174,7 +185,7 @@ std::optional<SplitOptions> ParseSplitOptions(const QStringList& args, QString* 
     }
   }
   if (!actionGiven) {
-    *error = QStringLiteral("say what to do: --mode MODE, --list-senders or --info");
+    *error = QStringLiteral("say what to do: --mode MODE, --list-senders, --info or --verify MANIFEST");
     return std::nullopt;
   }
   if (!CheckPositionals(options, positionals, error) || !CheckModeOptions(options, error))

@@ -7,7 +7,7 @@
 #include <optional>
 
 struct SplitOptions {
-  enum class Action { Split, ListSenders, Info, Help };
+  enum class Action { Split, ListSenders, Info, Verify, Help };
   Action action = Action::Help;
   QString mode;  // folders, per-folder, date, per-range, sender, size
   QString source;
@@ -19,6 +19,7 @@ struct SplitOptions {
   QStringList senders;
   QString size;
   QString unit = QStringLiteral("MB");
+  QString manifest;  // --verify
   bool json = false;
   bool force = false;  // run even when the output file system looks too small
 };

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <cstdio>
 
+#include "ManifestVerify.h"
 #include "SplitOptions.h"
 #include "SplitRunner.h"
 #include "app/TessaroApp.h"
@@ -21,5 +22,6 @@ int main(int argc, char** argv) {
     return kExitOk;
   }
   CTessaroApp app;
+  if (options->action == SplitOptions::Action::Verify) return RunVerifyCommand(*options);
   return RunSplitCommand(*options);
 }
