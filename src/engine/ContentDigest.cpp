@@ -11,7 +11,9 @@ namespace {
 
 class Sha256 {
  public:
-  Sha256() : context_(EVP_MD_CTX_new(), EVP_MD_CTX_free) { EVP_DigestInit_ex(context_.get(), EVP_sha256(), nullptr); }
+  Sha256() : context_(EVP_MD_CTX_new(), EVP_MD_CTX_free) {
+    EVP_DigestInit_ex(context_.get(), EVP_sha256(), nullptr);
+  }
   void Add(const void* data, std::size_t size) { EVP_DigestUpdate(context_.get(), data, size); }
   QString HexDigest() {
     unsigned char digest[EVP_MAX_MD_SIZE];

@@ -36,8 +36,9 @@ bool TakeRecord(ManifestContents& contents, const QJsonObject& record) {
     return true;
   }
   ManifestOutput* output = OutputNamed(
-      contents, record.value(kind == QLatin1String("closed") ? QStringLiteral("path") : QStringLiteral("output"))
-                    .toString());
+      contents,
+      record.value(kind == QLatin1String("closed") ? QStringLiteral("path") : QStringLiteral("output"))
+          .toString());
   if (!output) return false;
   if (kind == QLatin1String("document")) {
     output->documents.push_back({IdOf(record, "noteId"), IdOf(record, "outputNoteId"),
@@ -49,7 +50,8 @@ bool TakeRecord(ManifestContents& contents, const QJsonObject& record) {
   if (kind == QLatin1String("closed")) {
     output->closed = true;
     output->removed = record.value(QStringLiteral("removed")).toBool();
-    output->closedDocuments = static_cast<std::uint64_t>(record.value(QStringLiteral("documents")).toInteger());
+    output->closedDocuments =
+        static_cast<std::uint64_t>(record.value(QStringLiteral("documents")).toInteger());
     output->sha256 = record.value(QStringLiteral("sha256")).toString();
     return true;
   }
@@ -69,7 +71,8 @@ std::optional<ManifestContents> ReadManifest(const QString& path) {
     const QJsonObject record = QJsonDocument::fromJson(line).object();
     const bool whole = line.endsWith('\n') && !record.isEmpty();
     if (lineNumber == 1) {
-      if (!whole || record.value(QStringLiteral("record")).toString() != QLatin1String("run")) return std::nullopt;
+      if (!whole || record.value(QStringLiteral("record")).toString() != QLatin1String("run"))
+        return std::nullopt;
       contents.run = record;
       continue;
     }

@@ -48,8 +48,8 @@ void RunManifest::Copied(DBHANDLE source, NOTEID sourceId, NOTEID newId, const Q
   if (!file_.isOpen()) return;
   LNSTATUS status = LNNOERROR;
   const std::optional<NoteDigest> digest = NoteContentSha256(source, sourceId, &status);
-  pending_[newId] = PendingCopy{sourceId, digest ? digest->unid : QString(), digest ? digest->sha256 : QString(),
-                                folder};
+  pending_[newId] =
+      PendingCopy{sourceId, digest ? digest->unid : QString(), digest ? digest->sha256 : QString(), folder};
 }
 
 void RunManifest::PassedOver(NOTEID sourceId, const QString& reason, const QString& folder) {

@@ -24,7 +24,8 @@ class RunManifest : public CommitLedger::Observer {
   // Makes a new manifest "Manifest_<stamp>.jsonl" in `outputDir` (never over
   // an existing file) and writes the run record. False when it cannot be
   // made; the run goes on without one and Path() is empty.
-  bool Begin(const QString& outputDir, const QString& stamp, const QString& sourcePath, const QString& optionLine);
+  bool Begin(const QString& outputDir, const QString& stamp, const QString& sourcePath,
+             const QString& optionLine);
   // The manifest of the last run begun, also after its end.
   QString Path() const { return path_; }
 
@@ -57,6 +58,6 @@ class RunManifest : public CommitLedger::Observer {
   QFile file_;
   QString path_;
   QJsonObject options_;
-  QString output_;  // the output being written
+  QString output_;                                   // the output being written
   std::unordered_map<NOTEID, PendingCopy> pending_;  // by note ID in the output
 };

@@ -78,8 +78,8 @@ class SplitManifestTest : public SplitCliTest {
   QString SplitCopy() {
     source_ = dir_.filePath(QStringLiteral("source.nsf"));
     EXPECT_TRUE(QFile::copy(Demo(), source_));
-    const Result run =
-        Split({QStringLiteral("--mode"), QStringLiteral("folders"), source_, Out(), QStringLiteral("--json")});
+    const Result run = Split(
+        {QStringLiteral("--mode"), QStringLiteral("folders"), source_, Out(), QStringLiteral("--json")});
     EXPECT_NE(run.exitCode, -1);
     const QJsonObject report = run.Json();
     const QString manifest = report.value(QStringLiteral("manifest")).toString();
@@ -101,11 +101,13 @@ TEST_F(SplitManifestTest, EveryModesManifestHoldsAgainstItsOutputs) {
   const std::map<std::string, QStringList> modes = {
       {"folders", {QStringLiteral("--mode"), QStringLiteral("folders")}},
       {"per-folder", {QStringLiteral("--mode"), QStringLiteral("per-folder")}},
-      {"date", {QStringLiteral("--mode"), QStringLiteral("date"), QStringLiteral("--range"),
-                QStringLiteral("2019-01-01..2030-12-31")}},
-      {"per-range", {QStringLiteral("--mode"), QStringLiteral("per-range"), QStringLiteral("--range"),
-                     QStringLiteral("2020-01-01..2020-12-31"), QStringLiteral("--range"),
-                     QStringLiteral("2021-01-01..2021-12-31")}},
+      {"date",
+       {QStringLiteral("--mode"), QStringLiteral("date"), QStringLiteral("--range"),
+        QStringLiteral("2019-01-01..2030-12-31")}},
+      {"per-range",
+       {QStringLiteral("--mode"), QStringLiteral("per-range"), QStringLiteral("--range"),
+        QStringLiteral("2020-01-01..2020-12-31"), QStringLiteral("--range"),
+        QStringLiteral("2021-01-01..2021-12-31")}},
       {"sender", {QStringLiteral("--mode"), QStringLiteral("sender"), QStringLiteral("--sender"), sender}},
   };
   for (const auto& [name, args] : modes) {
@@ -125,7 +127,8 @@ TEST_F(SplitManifestTest, EveryModesManifestHoldsAgainstItsOutputs) {
       const QString kind = record.value(QStringLiteral("record")).toString();
       if (kind == QLatin1String("document")) ++documents[record.value(QStringLiteral("output")).toString()];
       if (kind == QLatin1String("closed"))
-        closed[record.value(QStringLiteral("path")).toString()] = record.value(QStringLiteral("documents")).toInteger();
+        closed[record.value(QStringLiteral("path")).toString()] =
+            record.value(QStringLiteral("documents")).toInteger();
       ended = ended || kind == QLatin1String("end");
     }
     EXPECT_TRUE(ended) << name;
@@ -179,14 +182,16 @@ TEST_F(SplitManifestTest, VerifyCatchesEveryKindOfTampering) {
          ASSERT_NE(pair.second, 0) << "the demo files documents in several folders";
          // The folder of each is the view listing it that the other is not in.
          const std::string folderOf =
-             "(SELECT view FROM entry WHERE note = %1 AND view NOT IN (SELECT view FROM entry WHERE note = %2))";
+             "(SELECT view FROM entry WHERE note = %1 AND view NOT IN (SELECT view FROM entry WHERE note = "
+             "%2))";
          const QString from = QString::fromStdString(folderOf).arg(pair.first).arg(pair.second);
          const QString to = QString::fromStdString(folderOf).arg(pair.second).arg(pair.first);
-         Exec(pair.output, QStringLiteral("UPDATE entry SET view = %1, position = 1000000 WHERE note = %2 AND view = %3;")
-                               .arg(to)
-                               .arg(pair.first)
-                               .arg(from)
-                               .toStdString());
+         Exec(pair.output,
+              QStringLiteral("UPDATE entry SET view = %1, position = 1000000 WHERE note = %2 AND view = %3;")
+                  .arg(to)
+                  .arg(pair.first)
+                  .arg(from)
+                  .toStdString());
        },
        {QStringLiteral("folder entry missing"), QStringLiteral("folder entry added")}},
       {"the source changed after the run",
@@ -211,7 +216,8 @@ TEST_F(SplitManifestTest, VerifyCatchesEveryKindOfTampering) {
     const Result after = Verify(manifest);
     EXPECT_EQ(after.exitCode, 9) << after.out.toStdString();
     const std::set<QString> kinds = DifferenceKinds(after);
-    for (const QString& kind : test.expected) EXPECT_EQ(kinds.count(kind), 1u) << kind.toStdString() << "\n" << after.out.toStdString();
+    for (const QString& kind : test.expected)
+      EXPECT_EQ(kinds.count(kind), 1u) << kind.toStdString() << "\n" << after.out.toStdString();
     if (QString::fromLatin1(test.name).contains(QLatin1String("source"))) {
       EXPECT_TRUE(after.Json().value(QStringLiteral("sourceChanged")).toBool());
       EXPECT_EQ(kinds.size(), 1u) << "a changed source is not reported as a loss";

@@ -39,7 +39,8 @@ class Checker {
     const QJsonObject now = SourceIdentity(outcome_.source);
     if (now.isEmpty()) {
       outcome_.sourceChanged = true;
-      Differ(QStringLiteral("source changed"), QStringLiteral("the source %1 is gone or unreadable").arg(outcome_.source));
+      Differ(QStringLiteral("source changed"),
+             QStringLiteral("the source %1 is gone or unreadable").arg(outcome_.source));
       return false;
     }
     QStringList changes;
@@ -48,9 +49,10 @@ class Checker {
     }
     if (changes.isEmpty()) return true;
     outcome_.sourceChanged = true;
-    Differ(QStringLiteral("source changed"),
-           QStringLiteral("the source %1 has changed since the run (%2 differ); its documents were not compared")
-               .arg(outcome_.source, changes.join(QStringLiteral(", "))));
+    Differ(
+        QStringLiteral("source changed"),
+        QStringLiteral("the source %1 has changed since the run (%2 differ); its documents were not compared")
+            .arg(outcome_.source, changes.join(QStringLiteral(", "))));
     return false;
   }
 
@@ -58,21 +60,27 @@ class Checker {
     ++outcome_.outputsChecked;
     const bool exists = QFileInfo::exists(output.path);
     if (output.removed) {
-      if (exists) Differ(QStringLiteral("output added"), QStringLiteral("%1 was removed by the run but exists").arg(output.path));
+      if (exists)
+        Differ(QStringLiteral("output added"),
+               QStringLiteral("%1 was removed by the run but exists").arg(output.path));
       return;
     }
     if (!exists) {
-      Differ(QStringLiteral("output missing"),
-             QStringLiteral("%1 is missing (%2 documents were saved in it)").arg(output.path).arg(output.documents.size()));
+      Differ(QStringLiteral("output missing"), QStringLiteral("%1 is missing (%2 documents were saved in it)")
+                                                   .arg(output.path)
+                                                   .arg(output.documents.size()));
       return;
     }
     if (output.closed && FileSha256(output.path).value_or(QString()) != output.sha256) {
-      Differ(QStringLiteral("output changed"), QStringLiteral("%1 has changed since the run closed it").arg(output.path));
+      Differ(QStringLiteral("output changed"),
+             QStringLiteral("%1 has changed since the run closed it").arg(output.path));
     }
     if (output.closed && output.closedDocuments != output.documents.size()) {
       Differ(QStringLiteral("manifest damaged"),
              QStringLiteral("%1: the close record counts %2 documents, the manifest lists %3")
-                 .arg(output.path).arg(output.closedDocuments).arg(output.documents.size()));
+                 .arg(output.path)
+                 .arg(output.closedDocuments)
+                 .arg(output.documents.size()));
     }
     try {
       LNDatabase db;
@@ -83,7 +91,8 @@ class Checker {
       db.Close();
     } catch (const LNStatusError& error) {
       Differ(QStringLiteral("output unreadable"),
-             QStringLiteral("%1 cannot be read: %2").arg(output.path, QString::fromLatin1(LNStatusText(error.GetStatus()))));
+             QStringLiteral("%1 cannot be read: %2")
+                 .arg(output.path, QString::fromLatin1(LNStatusText(error.GetStatus()))));
     }
   }
 
@@ -106,9 +115,9 @@ class Checker {
       LNSTATUS status = LNNOERROR;
       const std::optional<NoteDigest> copy = NoteContentSha256(handle, document.outputNoteId, &status);
       if (!copy) {
-        Differ(QStringLiteral("document damaged"), QStringLiteral("%1: %2 cannot be read whole: %3")
-                                                        .arg(output.path, Name(document),
-                                                             QString::fromLatin1(LNStatusText(status))));
+        Differ(QStringLiteral("document damaged"),
+               QStringLiteral("%1: %2 cannot be read whole: %3")
+                   .arg(output.path, Name(document), QString::fromLatin1(LNStatusText(status))));
       } else if (copy->sha256 != document.sha256 || copy->unid != document.unid) {
         Differ(QStringLiteral("document differs"),
                QStringLiteral("%1: %2 differs from its record").arg(output.path, Name(document)));
@@ -136,7 +145,8 @@ class Checker {
     for (const auto& [name, claimed] : filed) {
       LNViewFolder folder;
       if (db.GetViewFolder(ToStoreText(name), &folder) != LNNOERROR) {
-        Differ(QStringLiteral("folder missing"), QStringLiteral("%1: the folder %2 is missing").arg(output.path, name));
+        Differ(QStringLiteral("folder missing"),
+               QStringLiteral("%1: the folder %2 is missing").arg(output.path, name));
         continue;
       }
       if (!folder.IsOpen()) folder.Open(0);
@@ -156,7 +166,9 @@ class Checker {
         if (claimed.count(id) == 0) {
           Differ(QStringLiteral("folder entry added"),
                  QStringLiteral("%1: note %2 is in the folder %3 but not filed there by the run")
-                     .arg(output.path).arg(id).arg(name));
+                     .arg(output.path)
+                     .arg(id)
+                     .arg(name));
         }
       }
     }
@@ -186,7 +198,8 @@ bool VerifyManifest(const QString& path, VerifyOutcome* outcome, QString* error)
       source = sourceDb.GetDatabaseHandle(1);
     } catch (const LNStatusError& failure) {
       checker.Differ(QStringLiteral("source unreadable"),
-                     QStringLiteral("the source cannot be opened: %1").arg(QString::fromLatin1(LNStatusText(failure.GetStatus()))));
+                     QStringLiteral("the source cannot be opened: %1")
+                         .arg(QString::fromLatin1(LNStatusText(failure.GetStatus()))));
     }
   }
   for (const ManifestOutput& output : contents->outputs) checker.CheckOutput(output, source != 0, source);
@@ -197,7 +210,8 @@ bool VerifyManifest(const QString& path, VerifyOutcome* outcome, QString* error)
 QJsonObject VerifyOutcome::Json() const {
   QJsonArray listed;
   for (const ManifestDifference& difference : differences) {
-    listed.append(QJsonObject{{QStringLiteral("kind"), difference.kind}, {QStringLiteral("text"), difference.text}});
+    listed.append(
+        QJsonObject{{QStringLiteral("kind"), difference.kind}, {QStringLiteral("text"), difference.text}});
   }
   return {{QStringLiteral("manifest"), manifest},
           {QStringLiteral("source"), source},
@@ -212,14 +226,16 @@ QJsonObject VerifyOutcome::Json() const {
 QString VerifyOutcome::Text() const {
   QStringList lines;
   lines << QStringLiteral("Manifest: %1").arg(manifest);
-  lines << QStringLiteral("Source: %1%2").arg(source, sourceChanged ? QStringLiteral(" (changed since the run)") : QString());
+  lines << QStringLiteral("Source: %1%2")
+               .arg(source, sourceChanged ? QStringLiteral(" (changed since the run)") : QString());
   lines << QStringLiteral("Outputs checked: %1").arg(outputsChecked);
   lines << QStringLiteral("Documents checked: %1").arg(documentsChecked);
   lines << QStringLiteral("Differences: %1").arg(differences.size());
   for (const ManifestDifference& difference : differences) lines << QStringLiteral("  ") + difference.text;
   lines << QStringLiteral("Result: %1 (exit code %2)")
-               .arg(differences.empty() ? QStringLiteral("every claim of the manifest holds")
-                                        : QStringLiteral("the outputs or the source differ from the manifest"))
+               .arg(differences.empty()
+                        ? QStringLiteral("every claim of the manifest holds")
+                        : QStringLiteral("the outputs or the source differ from the manifest"))
                .arg(ExitCode());
   return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
