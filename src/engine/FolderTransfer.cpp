@@ -110,8 +110,11 @@ void TransferEntry(SplitPage& page, const LNViewFolder& source, std::uint32_t in
   }
   // Met through a view: listed in the output's view of that name, as the
   // source lists it there. Views refuse filing, so this is the only way in.
-  if (destination.GetState() && !destination.IsFolder() && destination.IndexDocument(newNoteId) == LNNOERROR)
-    filedIn = FromStoreText(destination.GetName());
+  // A view the output keeps by itself, such as ($All), lists the copy already.
+  if (destination.GetState() && !destination.IsFolder()) {
+    const LNSTATUS listed = destination.IndexDocument(newNoteId);
+    if (listed == LNNOERROR || listed == LNERR_EXISTS) filedIn = FromStoreText(destination.GetName());
+  }
   page.m_manifest.Copied(app.m_sourceDbHandle, noteId, newNoteId, filedIn);
 }
 

@@ -106,6 +106,7 @@ void RunSizeSplit(SizeSplitPage& page) {
     page.AddLogRow(QStringLiteral("Database not created: ") + firstPath);
     WriteDatabaseFailedLine();
     ReportDatabaseNotMade(page, firstPath);
+    page.m_manifest.End(RunWasStopped(), QString());
     frame.threadSession.TermThread();
     ReleasePage(page);
     page.SetSizeBoxEnabled(true);
@@ -132,6 +133,7 @@ void RunSizeSplit(SizeSplitPage& page) {
   const bool stopped = RunWasStopped();
   if (stopped) WriteRunStoppedLine();
   WriteRunSummaryLines(frame.start);
+  page.m_manifest.End(stopped, QString());
   page.AddLogRow(stopped ? QString::fromLatin1(kRunStoppedRow) : QStringLiteral("Work Completed !!!"));
   frame.threadSession.TermThread();
   ReleasePage(page);

@@ -72,6 +72,27 @@ std::set<QString> DifferenceKinds(const Result& verify) {
   return kinds;
 }
 
+// Per output of a manifest, in the order made: the documents the run tried to
+// copy there (saved, or lost to a damaged body) and the duplicates it passed over.
+std::vector<std::pair<qint64, qint64>> TriedAndDuplicates(const QString& manifest) {
+  std::vector<QString> order;
+  std::map<QString, std::pair<qint64, qint64>> counts;
+  for (const QJsonObject& record : Records(manifest)) {
+    const QString kind = record.value(QStringLiteral("record")).toString();
+    const QString reason = record.value(QStringLiteral("reason")).toString();
+    if (kind == QLatin1String("output")) order.push_back(record.value(QStringLiteral("path")).toString());
+    auto& [tried, duplicates] = counts[record.value(QStringLiteral("output")).toString()];
+    if (kind == QLatin1String("document")) ++tried;
+    if (kind == QLatin1String("passed") && reason == QLatin1String("duplicate")) ++duplicates;
+    if (kind == QLatin1String("passed") && reason != QLatin1String("duplicate") &&
+        reason != QLatin1String("cannot be opened"))
+      ++tried;
+  }
+  std::vector<std::pair<qint64, qint64>> perOutput;
+  for (const QString& path : order) perOutput.push_back(counts[path]);
+  return perOutput;
+}
+
 class SplitManifestTest : public SplitCliTest {
  protected:
   // A folders-mode split of a private copy of the demo mailbox; the manifest's path.
@@ -224,6 +245,86 @@ TEST_F(SplitManifestTest, VerifyCatchesEveryKindOfTampering) {
     }
     QDir(dir_.path()).removeRecursively();
     QDir().mkpath(dir_.path());
+  }
+}
+
+TEST_F(SplitManifestTest, ThePlanWritesNothingAndItsCountsEqualTheRunsInEveryMode) {
+  // A mailbox large enough for three databases of the smallest split size.
+  const QString large = dir_.filePath(QStringLiteral("large.nsf"));
+  const Result made = RunProgram(BinPath(QStringLiteral("tessaro-store")),
+                                 {QStringLiteral("demo"), large, QStringLiteral("--mails"),
+                                  QStringLiteral("300"), QStringLiteral("--target-mb"), QStringLiteral("70")},
+                                 dir_.path());
+  ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+  const Result senders = Split({QStringLiteral("--list-senders"), Demo(), QStringLiteral("--json")});
+  const QString sender = senders.Json().value(QStringLiteral("senders")).toArray().first().toString();
+  struct Mode {
+    const char* name;
+    QString source;
+    QStringList args;
+    QString reachedThroughView;  // an unticked folder that ($All) brings in
+  };
+  const std::vector<Mode> modes = {
+      {"folders", Demo(), {QStringLiteral("--mode"), QStringLiteral("folders")}, {}},
+      {"folders, one folder ticked",
+       Demo(),
+       {QStringLiteral("--mode"), QStringLiteral("folders"), QStringLiteral("--folder"),
+        QStringLiteral("Projects")},
+       {}},
+      {"folders, Projects unticked",
+       Demo(),
+       {QStringLiteral("--mode"), QStringLiteral("folders"), QStringLiteral("--exclude"),
+        QStringLiteral("Projects")},
+       QStringLiteral("Projects\\Beta")},
+      {"per-folder", Demo(), {QStringLiteral("--mode"), QStringLiteral("per-folder")}, {}},
+      {"date",
+       Demo(),
+       {QStringLiteral("--mode"), QStringLiteral("date"), QStringLiteral("--range"),
+        QStringLiteral("2020-06-01..2022-12-31")},
+       {}},
+      {"per-range",
+       Demo(),
+       {QStringLiteral("--mode"), QStringLiteral("per-range"), QStringLiteral("--range"),
+        QStringLiteral("2020-01-01..2020-12-31"), QStringLiteral("--range"),
+        QStringLiteral("2021-01-01..2021-12-31")},
+       {}},
+      {"sender",
+       Demo(),
+       {QStringLiteral("--mode"), QStringLiteral("sender"), QStringLiteral("--sender"), sender},
+       {}},
+      {"size",
+       large,
+       {QStringLiteral("--mode"), QStringLiteral("size"), QStringLiteral("--size"), QStringLiteral("30")},
+       {}},
+  };
+  for (const Mode& mode : modes) {
+    SCOPED_TRACE(mode.name);
+    const QString out = dir_.filePath(QStringLiteral("out-") + QString::number(&mode - modes.data()));
+    QDir().mkpath(out);
+    const Result plan = Split(QStringList(mode.args)
+                              << mode.source << out << QStringLiteral("--plan") << QStringLiteral("--json"));
+    ASSERT_EQ(plan.exitCode, 0) << plan.err.toStdString();
+    EXPECT_TRUE(QDir(out).isEmpty()) << "the plan writes nothing";
+    const Result run = Split(QStringList(mode.args) << mode.source << out << QStringLiteral("--json"));
+    ExpectFinished(run, mode.name);
+    const QJsonObject planned = plan.Json();
+    std::vector<std::pair<qint64, qint64>> fromPlan;
+    for (const QJsonValue& output : planned.value(QStringLiteral("outputs")).toArray()) {
+      fromPlan.emplace_back(output.toObject().value(QStringLiteral("documents")).toInteger(),
+                            output.toObject().value(QStringLiteral("duplicates")).toInteger());
+    }
+    const QString manifest = run.Json().value(QStringLiteral("manifest")).toString();
+    EXPECT_EQ(fromPlan, TriedAndDuplicates(manifest));
+    // What the plan could not check is what the run found damaged at most.
+    EXPECT_LE(Count(run.Json(), "errors"), planned.value(QStringLiteral("unchecked")).toInteger());
+    EXPECT_EQ(planned.value(QStringLiteral("notOpened")).toInteger(), Count(run.Json(), "warnings"));
+    if (!mode.reachedThroughView.isEmpty()) {
+      QStringList reached;
+      for (const QJsonValue& folder :
+           planned.value(QStringLiteral("untickedFoldersReachedThroughViews")).toArray())
+        reached << folder.toObject().value(QStringLiteral("folder")).toString();
+      EXPECT_TRUE(reached.contains(mode.reachedThroughView)) << reached.join(QLatin1Char(',')).toStdString();
+    }
   }
 }
 

@@ -39,6 +39,9 @@ const char* const kSplitUsage =
     "  --json             print the report as JSON\n"
     "  --force            run even when the output file system has less free space than the\n"
     "                     selected documents and the template need\n"
+    "  --plan             write nothing; print what the split would do: each database with its\n"
+    "                     folders, documents and bytes, the duplicates passed over, the unticked\n"
+    "                     folders reached through a ticked view, the free space needed and available\n"
     "  --help             this text\n"
     "\n"
     "Exit codes:\n"
@@ -158,6 +161,8 @@ std::optional<SplitOptions> ParseSplitOptions(const QStringList& args, QString* 
       options.json = true;
     } else if (arg == QLatin1String("--force")) {
       options.force = true;
+    } else if (arg == QLatin1String("--plan")) {
+      options.plan = true;
     } else if (arg == QLatin1String("--list-senders") || arg == QLatin1String("--info")) {
       options.action =
           arg == QLatin1String("--info") ? SplitOptions::Action::Info : SplitOptions::Action::ListSenders;

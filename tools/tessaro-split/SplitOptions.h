@@ -21,7 +21,8 @@ struct SplitOptions {
   QString unit = QStringLiteral("MB");
   QString manifest;  // --verify
   bool json = false;
-  bool force = false;  // run even when the output file system looks too small
+  bool force = false;
+  bool plan = false;  // print what the split would do, write nothing  // run even when the output file system looks too small
 };
 
 // Parses the arguments after the program name; on error returns nullopt and

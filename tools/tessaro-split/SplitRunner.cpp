@@ -12,6 +12,7 @@
 
 #include "ConsoleScanPages.h"
 #include "ConsoleSplitPage.h"
+#include "PlanReport.h"
 #include "RunReport.h"
 #include "app/AppPaths.h"
 #include "app/TessaroApp.h"
@@ -22,6 +23,7 @@
 #include "engine/FolderTree.h"
 #include "engine/FolderTreeBuilder.h"
 #include "engine/FreeSpace.h"
+#include "engine/RunPlan.h"
 #include "engine/SelectionRules.h"
 #include "engine/SenderScan.h"
 #include "engine/SizeSplit.h"
@@ -272,6 +274,17 @@ void NoteSkippedRanges(const ConsoleOutputPage& page, bool stopped, RunReport& r
   }
 }
 
+int PrintPlan(const SplitOptions& options, const RunPlan& plan) {
+  TessaroApp().m_running = 0;
+  const QString source = TessaroApp().m_sourcePath;
+  if (options.json) {
+    PrintJson(PlanJson(plan, options.mode, source));
+  } else {
+    std::fputs(PlanText(plan, options.mode, source).toLocal8Bit().constData(), stdout);
+  }
+  return kExitOk;
+}
+
 bool RunSplit(const SplitOptions& options, const FolderTree& tree, RunReport& report, int* exitCode) {
   CTessaroApp& app = TessaroApp();
   app.m_running = 1;
@@ -282,6 +295,10 @@ bool RunSplit(const SplitOptions& options, const FolderTree& tree, RunReport& re
     if (!ChooseSplitSize(options, page)) {
       app.m_running = 0;
       *exitCode = kExitBadValue;
+      return false;
+    }
+    if (options.plan) {
+      *exitCode = PrintPlan(options, PlanSizeRun(page));
       return false;
     }
     if (!EnoughSpace(options, tree, SelectAll)) {
@@ -307,6 +324,10 @@ bool RunSplit(const SplitOptions& options, const FolderTree& tree, RunReport& re
   if (dateMode && !ChooseDateRanges(options)) {
     app.m_running = 0;
     *exitCode = kExitBadValue;
+    return false;
+  }
+  if (options.plan) {
+    *exitCode = PrintPlan(options, PlanOutputPageRun(page));
     return false;
   }
   if (!EnoughSpace(options, tree, OutputPageSpaceRule())) {
