@@ -9,9 +9,9 @@ void CommitLedger::BeginRun(Observer* observer) {
   observer_ = observer;
 }
 
-void CommitLedger::BeginDatabase() {
+void CommitLedger::BeginDatabase(std::uint64_t alreadySaved) {
   pending_.clear();
-  savedInDatabase_ = 0;
+  savedInDatabase_ = alreadySaved;
 }
 
 std::uint64_t CommitLedger::BeginFolder() { return ++folder_; }

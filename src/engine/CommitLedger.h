@@ -30,8 +30,9 @@ class CommitLedger {
   // A run begins: nothing saved, pending or lost; `observer` (may be null)
   // is told of this run's copies.
   void BeginRun(Observer* observer = nullptr);
-  // A new output database begins; its saved count starts at 0.
-  void BeginDatabase();
+  // A new output database begins; its saved count starts at `alreadySaved`
+  // (what an earlier, interrupted run saved in it).
+  void BeginDatabase(std::uint64_t alreadySaved = 0);
   // A folder transfer begins; returns its number for LostFrom.
   std::uint64_t BeginFolder();
   void Copied(NOTEID sourceId, NOTEID newId);

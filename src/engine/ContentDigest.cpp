@@ -38,6 +38,13 @@ std::optional<NoteDigest> NoteContentSha256(DBHANDLE db, NOTEID noteId, LNSTATUS
   return NoteDigest{QString::fromStdString(unid), hash.HexDigest()};
 }
 
+bool SameNoteContent(DBHANDLE db, NOTEID noteId, DBHANDLE copyDb, NOTEID copyId) {
+  LNSTATUS status = LNNOERROR;
+  const std::optional<NoteDigest> original = NoteContentSha256(db, noteId, &status);
+  const std::optional<NoteDigest> copy = NoteContentSha256(copyDb, copyId, &status);
+  return original && copy && original->sha256 == copy->sha256;
+}
+
 std::optional<QString> FileSha256(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;

@@ -16,5 +16,7 @@ struct NoteDigest {
 // says which bytes) and its UNID; nullopt with `*status` set when the note
 // cannot be read whole.
 std::optional<NoteDigest> NoteContentSha256(DBHANDLE db, NOTEID noteId, LNSTATUS* status);
+// True when note `copyId` of `copyDb` holds what note `noteId` of `db` holds.
+bool SameNoteContent(DBHANDLE db, NOTEID noteId, DBHANDLE copyDb, NOTEID copyId);
 // Lower-case hex SHA-256 of the file at `path`; nullopt when it cannot be read.
 std::optional<QString> FileSha256(const QString& path);

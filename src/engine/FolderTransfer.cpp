@@ -1,6 +1,7 @@
 #include "engine/FolderTransfer.h"
 
 #include "app/TessaroApp.h"
+#include "engine/ContentDigest.h"
 #include "engine/FolderTreeBuilder.h"
 #include "engine/OutputDatabase.h"
 #include "engine/RunLog.h"
@@ -21,6 +22,10 @@ bool StopRequested() { return TessaroApp().m_continue.load() == 0; }
 void OpenForReading(LNViewFolder& folder) {
   if (folder.Open(LNVFOPEN_READ_DOCUMENTS) != LNNOERROR) folder.Open(0);
 }
+
+// Filed or listed now, or already (a view the output keeps by itself, such
+// as ($All), or a copy filed by an interrupted run).
+bool Filed(LNSTATUS status) { return status == LNNOERROR || status == LNERR_EXISTS; }
 
 bool IsContactForm(const QString& form) {
   return form == QLatin1String("Person") || form == QLatin1String("Group");
@@ -87,7 +92,18 @@ void TransferEntry(SplitPage& page, const LNViewFolder& source, std::uint32_t in
 
   NOTEID newNoteId = 0;
   WORD noteClass = 0;
-  const STATUS copyStatus = NSFDbCopyNote(app.m_sourceDbHandle, noteId, page.m_outputDbHandle, &newNoteId, &noteClass);
+  // A resumed run copies nothing that the interrupted run saved here, and
+  // takes the copies it committed without a record as made; both are filed
+  // again, since their filing may not have been committed.
+  using Earlier = RunResume::Earlier;
+  const Earlier earlier = page.m_resume.Find(noteId, [&app, &page, noteId](NOTEID copy) {
+    return SameNoteContent(app.m_sourceDbHandle, noteId, page.m_outputDbHandle, copy);
+  });
+  const STATUS copyStatus =
+      earlier.kind == Earlier::Kind::None
+          ? NSFDbCopyNote(app.m_sourceDbHandle, noteId, page.m_outputDbHandle, &newNoteId, &noteClass)
+          : 0;
+  if (earlier.kind != Earlier::Kind::None) newNoteId = earlier.outputNoteId;
   if (copyStatus != 0) {
     newNoteId = 0;
     ++counts.notSaved;
@@ -95,7 +111,7 @@ void TransferEntry(SplitPage& page, const LNViewFolder& source, std::uint32_t in
     WriteErrorLine();
     page.m_manifest.PassedOver(noteId, QString::fromLatin1(LNStatusText(copyStatus)),
                                FromStoreText(destination.GetName()));
-  } else {
+  } else if (earlier.kind != Earlier::Kind::Recorded) {
     page.m_commitLedger.Copied(noteId, newNoteId);
   }
   if (onCopyTried) onCopyTried(size);
@@ -103,19 +119,18 @@ void TransferEntry(SplitPage& page, const LNViewFolder& source, std::uint32_t in
   WriteItemBlock(noteId, form, newNoteId);
   if (copyStatus != 0) return;
   QString filedIn;  // where the copy is listed, for the manifest
-  if (destination.FolderAddDocument(newNoteId) == LNNOERROR) {
+  if (Filed(destination.FolderAddDocument(newNoteId))) {
     filedIn = FromStoreText(destination.GetName());
-  } else if (IsContactForm(form) && page.m_contactFolder.FolderAddDocument(newNoteId) == LNNOERROR) {
+  } else if (IsContactForm(form) && Filed(page.m_contactFolder.FolderAddDocument(newNoteId))) {
     filedIn = FromStoreText(page.m_contactFolder.GetName());
   }
   // Met through a view: listed in the output's view of that name, as the
   // source lists it there. Views refuse filing, so this is the only way in.
   // A view the output keeps by itself, such as ($All), lists the copy already.
   if (destination.GetState() && !destination.IsFolder()) {
-    const LNSTATUS listed = destination.IndexDocument(newNoteId);
-    if (listed == LNNOERROR || listed == LNERR_EXISTS) filedIn = FromStoreText(destination.GetName());
+    if (Filed(destination.IndexDocument(newNoteId))) filedIn = FromStoreText(destination.GetName());
   }
-  page.m_manifest.Copied(app.m_sourceDbHandle, noteId, newNoteId, filedIn);
+  if (earlier.kind != Earlier::Kind::Recorded) page.m_manifest.Copied(app.m_sourceDbHandle, noteId, newNoteId, filedIn);
 }
 
 // An entry abandoned on a thrown status: once counted as found, it counts

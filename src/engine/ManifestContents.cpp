@@ -20,6 +20,10 @@ ManifestOutput* OutputNamed(ManifestContents& contents, const QString& path) {
 bool TakeRecord(ManifestContents& contents, const QJsonObject& record) {
   const QString kind = record.value(QStringLiteral("record")).toString();
   if (kind == QLatin1String("output")) {
+    if (ManifestOutput* earlier = OutputNamed(contents, record.value(QStringLiteral("path")).toString())) {
+      earlier->closed = false;  // opened again by a resumed run
+      return true;
+    }
     ManifestOutput output;
     output.path = record.value(QStringLiteral("path")).toString();
     contents.outputs.push_back(output);
@@ -76,7 +80,12 @@ std::optional<ManifestContents> ReadManifest(const QString& path) {
       contents.run = record;
       continue;
     }
-    if (contents.ended) {
+    if (record.value(QStringLiteral("record")).toString() == QLatin1String("resume") && whole) {
+      contents.ended = false;
+      contents.stopped = false;
+      contents.writeFailure.clear();
+      ++contents.resumes;
+    } else if (contents.ended) {
       contents.faults << QStringLiteral("line %1 follows the end record").arg(lineNumber);
     } else if (!whole) {
       contents.faults << QStringLiteral("line %1 is cut short or is not a record").arg(lineNumber);

@@ -29,11 +29,12 @@ struct ManifestOutput {
 
 struct ManifestContents {
   QJsonObject run;  // the run record: stamp, source, options
-  std::vector<ManifestOutput> outputs;
+  std::vector<ManifestOutput> outputs;  // one per path, in the order first made
   std::vector<QJsonObject> passedOver;  // the "passed" records
   bool ended = false;                   // an "end" record closes it
   bool stopped = false;
   QString writeFailure;
+  int resumes = 0;  // runs that went on from where this one was interrupted
   // Lines that are not records, and records out of place: a manifest cut
   // short mid-line or damaged.
   QStringList faults;

@@ -26,8 +26,11 @@ void BeginRun(SplitPage& page, const char* optionLine, RunFrame& frame) {
   app.m_copiedNoteIds.clear();
   page.m_fallbackFolderNumber = 0;
   page.m_commitLedger.BeginRun(&page.m_manifest);
-  if (page.m_manifest.Begin(page.m_outputDir, frame.stamp, app.m_sourcePath, QString::fromLatin1(optionLine)))
-    page.AddLogRow(QStringLiteral("Manifest: ") + page.m_manifest.Path());
+  const bool manifestReady =
+      page.m_resume.Active()
+          ? page.m_manifest.Continue(page.m_resume.ManifestPath(), frame.stamp, app.m_sourcePath)
+          : page.m_manifest.Begin(page.m_outputDir, frame.stamp, app.m_sourcePath, QString::fromLatin1(optionLine));
+  if (manifestReady) page.AddLogRow(QStringLiteral("Manifest: ") + page.m_manifest.Path());
   page.m_writeFailure.clear();
 }
 

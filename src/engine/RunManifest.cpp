@@ -37,6 +37,21 @@ bool RunManifest::Begin(const QString& outputDir, const QString& stamp, const QS
   return true;
 }
 
+bool RunManifest::Continue(const QString& path, const QString& stamp, const QString& sourcePath) {
+  if (file_.isOpen()) file_.close();
+  pending_.clear();
+  output_.clear();
+  path_.clear();
+  file_.setFileName(path);
+  if (!file_.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
+  path_ = file_.fileName();
+  Write({{QStringLiteral("record"), QStringLiteral("resume")},
+         {QStringLiteral("stamp"), stamp},
+         {QStringLiteral("source"), SourceIdentity(sourcePath)}});
+  file_.flush();
+  return true;
+}
+
 void RunManifest::OutputBegun(const QString& path) {
   output_ = path;
   pending_.clear();

@@ -26,6 +26,9 @@ class RunManifest : public CommitLedger::Observer {
   // made; the run goes on without one and Path() is empty.
   bool Begin(const QString& outputDir, const QString& stamp, const QString& sourcePath,
              const QString& optionLine);
+  // Goes on writing the manifest of an interrupted run at `path`: a resume
+  // record, then the records of this run. False when it cannot be written.
+  bool Continue(const QString& path, const QString& stamp, const QString& sourcePath);
   // The manifest of the last run begun, also after its end.
   QString Path() const { return path_; }
 

@@ -8,6 +8,7 @@
 
 #include "engine/CommitLedger.h"
 #include "engine/RunManifest.h"
+#include "engine/RunResume.h"
 #include "engine/WorkerPage.h"
 #include "store/LNDatabase.h"
 #include "store/LNViewFolder.h"
@@ -41,6 +42,7 @@ class SplitPage : public WorkerPage {
   QString m_creationFailure;  // why the last output database was not made
   CommitLedger m_commitLedger;  // what the outputs of this run hold for good
   RunManifest m_manifest;       // the record of this run beside its outputs
+  RunResume m_resume;           // set when this run goes on from an interrupted one
   // Empty unless the run ended because an output could not be written: then
   // why ("Disk is full: " + the output's path).
   QString m_writeFailure;

@@ -29,21 +29,22 @@ QJsonObject PlanJson(const RunPlan& plan, const QString& mode, const QString& so
     reached.append(QJsonObject{{QStringLiteral("folder"), folder.folder},
                                {QStringLiteral("documents"), Number(folder.documents)}});
   }
-  return {{QStringLiteral("mode"), mode},
-          {QStringLiteral("source"), source},
-          {QStringLiteral("outputs"), outputs},
-          {QStringLiteral("documents"), Number(plan.Documents())},
-          {QStringLiteral("bytes"), Number(plan.Bytes())},
-          {QStringLiteral("duplicates"), Number(plan.Duplicates())},
-          {QStringLiteral("notOpened"), Number(plan.notOpened)},
-          {QStringLiteral("notDocuments"), Number(plan.notDocuments)},
-          {QStringLiteral("unchecked"), Number(plan.Unchecked())},
-          {QStringLiteral("uncheckedReason"),
-           QStringLiteral("bodies and attachments are not read by the plan: a damaged one shows in the run")},
-          {QStringLiteral("untickedFoldersReachedThroughViews"), reached},
-          {QStringLiteral("freeSpace"), QJsonObject{{QStringLiteral("needed"), Number(plan.needed)},
-                                                    {QStringLiteral("available"), Number(plan.available)},
-                                                    {QStringLiteral("enough"), plan.needed <= plan.available}}}};
+  return {
+      {QStringLiteral("mode"), mode},
+      {QStringLiteral("source"), source},
+      {QStringLiteral("outputs"), outputs},
+      {QStringLiteral("documents"), Number(plan.Documents())},
+      {QStringLiteral("bytes"), Number(plan.Bytes())},
+      {QStringLiteral("duplicates"), Number(plan.Duplicates())},
+      {QStringLiteral("notOpened"), Number(plan.notOpened)},
+      {QStringLiteral("notDocuments"), Number(plan.notDocuments)},
+      {QStringLiteral("unchecked"), Number(plan.Unchecked())},
+      {QStringLiteral("uncheckedReason"),
+       QStringLiteral("bodies and attachments are not read by the plan: a damaged one shows in the run")},
+      {QStringLiteral("untickedFoldersReachedThroughViews"), reached},
+      {QStringLiteral("freeSpace"), QJsonObject{{QStringLiteral("needed"), Number(plan.needed)},
+                                                {QStringLiteral("available"), Number(plan.available)},
+                                                {QStringLiteral("enough"), plan.needed <= plan.available}}}};
 }
 
 QString PlanText(const RunPlan& plan, const QString& mode, const QString& source) {

@@ -1,5 +1,6 @@
 #include "SplitOptions.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <set>
 
@@ -8,11 +9,15 @@ const char* const kSplitUsage =
     "  or:  tessaro-split --list-senders SOURCE [--folder NAME]... [--exclude NAME]... [--json]\n"
     "  or:  tessaro-split --info SOURCE [--json]\n"
     "  or:  tessaro-split --verify MANIFEST [--json]\n"
+    "  or:  tessaro-split --resume MANIFEST [--json]\n"
     "\n"
     "Splits the mail database SOURCE into new databases in OUTDIR. The source is only read.\n"
     "Every split writes a manifest beside its outputs (Manifest_<stamp>.jsonl): each document\n"
     "with its content hash and the output and folder it went to. --verify reads the source and\n"
     "the outputs again and checks every claim of a manifest (exit 0: all hold; 9: differences).\n"
+    "--resume goes on with a run that was stopped, killed or ended by a failed write, into the same\n"
+    "outputs, from what they hold for good (after a kill, roll back an output's journal first with\n"
+    "tessaro-store recover); it ends with the outputs and counts of an uninterrupted run.\n"
     "\n"
     "Modes:\n"
     "  folders      all selected folders into one database\n"
@@ -73,7 +78,7 @@ QString* SingleValue(SplitOptions& options, const QString& name) {
   if (name == QLatin1String("--period")) return &options.period;
   if (name == QLatin1String("--size")) return &options.size;
   if (name == QLatin1String("--unit")) return &options.unit;
-  if (name == QLatin1String("--verify")) return &options.manifest;
+  if (name == QLatin1String("--verify") || name == QLatin1String("--resume")) return &options.manifest;
   return nullptr;
 }
 
@@ -88,11 +93,12 @@ QStringList* ListValue(SplitOptions& options, const QString& name) {
 bool CheckPositionals(SplitOptions& options, const QStringList& positionals, QString* error) {
   const qsizetype wanted = options.action == SplitOptions::Action::Split    ? 2
                            : options.action == SplitOptions::Action::Verify ? 0
+                           : options.action == SplitOptions::Action::Resume ? 0
                                                                             : 1;
   if (positionals.size() != wanted) {
     *error = wanted == 2   ? QStringLiteral("expected SOURCE and OUTDIR")
              : wanted == 1 ? QStringLiteral("expected SOURCE")
-                           : QStringLiteral("--verify takes the manifest and nothing else");
+                           : QStringLiteral("--verify and --resume take the manifest and nothing else");
     return false;
   }
   if (wanted == 0) return true;
@@ -135,8 +141,8 @@ bool CheckModeOptions(const SplitOptions& options, QString* error) {
 
 QJsonObject SplitOptionsJson(const SplitOptions& options) {
   return {{QStringLiteral("mode"), options.mode},
-          {QStringLiteral("source"), options.source},
-          {QStringLiteral("outputDir"), options.outputDir},
+          {QStringLiteral("source"), QFileInfo(options.source).absoluteFilePath()},
+          {QStringLiteral("outputDir"), QFileInfo(options.outputDir).absoluteFilePath()},
           {QStringLiteral("folders"), QJsonArray::fromStringList(options.folders)},
           {QStringLiteral("excludes"), QJsonArray::fromStringList(options.excludes)},
           {QStringLiteral("ranges"), QJsonArray::fromStringList(options.ranges)},
@@ -145,6 +151,33 @@ QJsonObject SplitOptionsJson(const SplitOptions& options) {
           {QStringLiteral("size"), options.size},
           {QStringLiteral("unit"), options.unit},
           {QStringLiteral("force"), options.force}};
+}
+
+SplitOptions SplitOptionsFromJson(const QJsonObject& json) {
+  const auto list = [&json](const char* key) {
+    QStringList values;
+    for (const QJsonValue& value : json.value(QLatin1String(key)).toArray()) values << value.toString();
+    return values;
+  };
+  SplitOptions options;
+  options.action = SplitOptions::Action::Split;
+  options.mode = json.value(QStringLiteral("mode")).toString();
+  options.source = json.value(QStringLiteral("source")).toString();
+  options.outputDir = json.value(QStringLiteral("outputDir")).toString();
+  options.folders = list("folders");
+  options.excludes = list("excludes");
+  options.ranges = list("ranges");
+  options.period = json.value(QStringLiteral("period")).toString();
+  options.senders = list("senders");
+  options.size = json.value(QStringLiteral("size")).toString();
+  options.unit = json.value(QStringLiteral("unit")).toString(QStringLiteral("MB"));
+  options.force = json.value(QStringLiteral("force")).toBool();
+  // A period is counted back from the day it was chosen: the ranges it gave then hold.
+  if (!options.period.isEmpty() && json.contains(QStringLiteral("rangesChosen"))) {
+    options.period.clear();
+    options.ranges = list("rangesChosen");
+  }
+  return options;
 }
 
 std::optional<SplitOptions> ParseSplitOptions(const QStringList& args, QString* error) {
@@ -177,9 +210,11 @@ std::optional<SplitOptions> ParseSplitOptions(const QStringList& args, QString* 
         *single = value;
       else
         ListValue(options, arg)->append(value);
-      if (arg == QLatin1String("--mode") || arg == QLatin1String("--verify")) {
-        options.action =
-            arg == QLatin1String("--mode") ? SplitOptions::Action::Split : SplitOptions::Action::Verify;
+      if (arg == QLatin1String("--mode") || arg == QLatin1String("--verify") ||
+          arg == QLatin1String("--resume")) {
+        options.action = arg == QLatin1String("--mode")     ? SplitOptions::Action::Split
+                         : arg == QLatin1String("--verify") ? SplitOptions::Action::Verify
+                                                            : SplitOptions::Action::Resume;
         actionGiven = true;
       }
     } else if (arg.startsWith(QLatin1String("--"))) {
@@ -190,7 +225,8 @@ std::optional<SplitOptions> ParseSplitOptions(const QStringList& args, QString* 
     }
   }
   if (!actionGiven) {
-    *error = QStringLiteral("say what to do: --mode MODE, --list-senders, --info or --verify MANIFEST");
+    *error = QStringLiteral(
+        "say what to do: --mode MODE, --list-senders, --info, --verify MANIFEST or --resume MANIFEST");
     return std::nullopt;
   }
   if (!CheckPositionals(options, positionals, error) || !CheckModeOptions(options, error))

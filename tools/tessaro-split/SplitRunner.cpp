@@ -23,6 +23,7 @@
 #include "engine/FolderTree.h"
 #include "engine/FolderTreeBuilder.h"
 #include "engine/FreeSpace.h"
+#include "engine/ManifestContents.h"
 #include "engine/RunPlan.h"
 #include "engine/SelectionRules.h"
 #include "engine/SenderScan.h"
@@ -274,6 +275,24 @@ void NoteSkippedRanges(const ConsoleOutputPage& page, bool stopped, RunReport& r
   }
 }
 
+// The options the manifest keeps (with the ranges a period gave today) and,
+// for a resumed run, what the interrupted run saved.
+void PrepareManifest(const SplitOptions& options, SplitPage& page) {
+  QJsonObject json = SplitOptionsJson(options);
+  if (!options.period.isEmpty()) {
+    QJsonArray chosen;
+    for (const DateRange& range : TessaroApp().m_dateRanges) {
+      chosen.append(range.start.Format("%Y-%m-%dT%H:%M:%S") + QStringLiteral("..") +
+                    range.end.Format("%Y-%m-%dT%H:%M:%S"));
+    }
+    json.insert(QStringLiteral("rangesChosen"), chosen);
+  }
+  page.m_manifest.SetOptions(json);
+  if (options.resumeManifest.isEmpty()) return;
+  if (const std::optional<ManifestContents> contents = ReadManifest(options.resumeManifest))
+    page.m_resume.Load(options.resumeManifest, *contents);
+}
+
 int PrintPlan(const SplitOptions& options, const RunPlan& plan) {
   TessaroApp().m_running = 0;
   const QString source = TessaroApp().m_sourcePath;
@@ -307,7 +326,7 @@ bool RunSplit(const SplitOptions& options, const FolderTree& tree, RunReport& re
       return false;
     }
     page.m_startNewDatabase = true;
-    page.m_manifest.SetOptions(SplitOptionsJson(options));
+    PrepareManifest(options, page);
     RunSizeSplit(page);
     TakeFromPage(page, report);
     return true;
@@ -335,7 +354,7 @@ bool RunSplit(const SplitOptions& options, const FolderTree& tree, RunReport& re
     *exitCode = kExitNoSpace;
     return false;
   }
-  page.m_manifest.SetOptions(SplitOptionsJson(options));
+  PrepareManifest(options, page);
   RunChosenSplit(page);
   TakeFromPage(page, report);
   if (page.m_perRange) NoteSkippedRanges(page, g_stopSignal != 0, report);

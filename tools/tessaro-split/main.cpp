@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "ManifestVerify.h"
+#include "ResumeCommand.h"
 #include "SplitOptions.h"
 #include "SplitRunner.h"
 #include "app/TessaroApp.h"
@@ -23,5 +24,6 @@ int main(int argc, char** argv) {
   }
   CTessaroApp app;
   if (options->action == SplitOptions::Action::Verify) return RunVerifyCommand(*options);
+  if (options->action == SplitOptions::Action::Resume) return RunResumeCommand(*options);
   return RunSplitCommand(*options);
 }
