@@ -29,7 +29,8 @@ void BeginRun(SplitPage& page, const char* optionLine, RunFrame& frame) {
   const bool manifestReady =
       page.m_resume.Active()
           ? page.m_manifest.Continue(page.m_resume.ManifestPath(), frame.stamp, app.m_sourcePath)
-          : page.m_manifest.Begin(page.m_outputDir, frame.stamp, app.m_sourcePath, QString::fromLatin1(optionLine).trimmed());
+          : page.m_manifest.Begin(page.m_outputDir, frame.stamp, app.m_sourcePath,
+                                  QString::fromLatin1(optionLine).trimmed());
   if (manifestReady) page.AddLogRow(QStringLiteral("Manifest: ") + page.m_manifest.Path());
   page.m_writeFailure.clear();
 }

@@ -27,7 +27,7 @@ class PlanWalk {
   PlanWalk(const FolderTree& tree, RunPlan& plan) : tree_(tree), plan_(plan) {}
 
   void BeginOutput(const QString& name) {
-    plan_.outputs.push_back(PlannedOutput{name, {}, 0, 0, 0});
+    plan_.outputs.push_back(PlannedOutput{name, {}, 0, 0, 0, {}});
     currentSize_ = 0;
     if (!folder_.isEmpty()) plan_.outputs.back().folders << folder_;
   }
@@ -103,6 +103,7 @@ class PlanWalk {
     if (rule(doc)) {
       const std::uint32_t size = doc.GetSize();
       ++output.documents;
+      output.documentIds.push_back(noteId);
       output.bytes += size;
       currentSize_ += size;
       if (isView) throughViews_.insert(noteId);
@@ -119,7 +120,8 @@ class PlanWalk {
 };
 
 // The unticked folders (not views) that hold documents a ticked view brings in.
-void FindFoldersReachedThroughViews(const FolderTree& tree, const std::set<NOTEID>& throughViews, RunPlan& plan) {
+void FindFoldersReachedThroughViews(const FolderTree& tree, const std::set<NOTEID>& throughViews,
+                                    RunPlan& plan) {
   if (throughViews.empty()) return;
   std::set<NOTEID> seen;
   for (TreeItem item = 1; item <= tree.GetCount(); ++item) {
@@ -178,7 +180,8 @@ RunPlan PlanOutputPageRun(const OutputSplitPage& page) {
   if (perRange) {
     for (std::size_t i = 0; i < app.m_dateRanges.size(); ++i) {
       const int index = static_cast<int>(i);
-      walk.BeginOutput(QStringLiteral("SplitDaterange") + QString::number(i) + kStamp + QStringLiteral(".nsf"));
+      walk.BeginOutput(QStringLiteral("SplitDaterange") + QString::number(i) + kStamp +
+                       QStringLiteral(".nsf"));
       const SelectionRule rule = [&app, index](const LNDocument& doc) {
         return SelectByRange(doc, app.m_dateRanges, index);
       };

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "store/LNStatus.h"
+
 class OutputSplitPage;
 class SizeSplitPage;
 
@@ -18,12 +20,13 @@ struct PlannedOutput {
   QString name;         // the file name, with "<stamp>" where the run's time stamp goes
   QStringList folders;  // destination folders, in the order they are filled
   std::uint64_t documents = 0;
-  std::uint64_t bytes = 0;       // the documents' sizes
-  std::uint64_t duplicates = 0;  // entries passed over as already handled in this output
+  std::uint64_t bytes = 0;          // the documents' sizes
+  std::uint64_t duplicates = 0;     // entries passed over as already handled in this output
+  std::vector<NOTEID> documentIds;  // the source documents to be copied, in walk order
 };
 
 struct FolderReachedThroughView {
-  QString folder;  // an unticked folder
+  QString folder;               // an unticked folder
   std::uint64_t documents = 0;  // of its documents that a ticked view brings in
 };
 

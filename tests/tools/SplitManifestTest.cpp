@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -194,6 +195,29 @@ TEST_F(SplitManifestTest, VerifyCatchesEveryKindOfTampering) {
               "checksum, summary FROM note WHERE class = 1 AND bodies = 0 LIMIT 1;");
        },
        {QStringLiteral("document added"), QStringLiteral("output changed")}},
+      {"a document removed with its record",
+       [](const QString&, const QString& output, const QString& manifest) {
+         // The last document record, and its copy: the manifest and the output
+         // agree, but the source document the run selected is gone from both.
+         QFile file(manifest);
+         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+         QList<QByteArray> lines = file.readAll().split('\n');
+         file.close();
+         const auto last = std::find_if(lines.rbegin(), lines.rend(), [](const QByteArray& line) {
+           return line.contains("\"record\":\"document\"");
+         });
+         ASSERT_NE(last, lines.rend());
+         const qint64 copy =
+             QJsonDocument::fromJson(*last).object().value(QStringLiteral("outputNoteId")).toInteger();
+         lines.erase(std::next(last).base());
+         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+         file.write(lines.join('\n'));
+         file.close();
+         Exec(output, QStringLiteral("DELETE FROM entry WHERE note = %1; DELETE FROM note WHERE id = %1;")
+                          .arg(copy)
+                          .toStdString());
+       },
+       {QStringLiteral("document not accounted for")}},
       {"an output deleted",
        [](const QString&, const QString& output, const QString&) { ASSERT_TRUE(QFile::remove(output)); },
        {QStringLiteral("output missing")}},

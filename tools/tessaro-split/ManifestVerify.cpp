@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "SplitRunner.h"
 #include "app/TessaroApp.h"
 #include "engine/ContentDigest.h"
 #include "engine/ManifestContents.h"
@@ -96,6 +97,43 @@ class Checker {
     }
   }
 
+  void CheckAccounting(const ManifestContents& contents, const RunPlan& plan) {
+    if (plan.outputs.size() != contents.outputs.size()) {
+      Differ(QStringLiteral("outputs differ"),
+             QStringLiteral("the run's options make %1 outputs of the source, the manifest names %2")
+                 .arg(plan.outputs.size())
+                 .arg(contents.outputs.size()));
+    }
+    for (std::size_t i = 0; i < std::min(plan.outputs.size(), contents.outputs.size()); ++i) {
+      const ManifestOutput& output = contents.outputs[i];
+      std::set<NOTEID> accounted;
+      for (const ManifestDocument& document : output.documents) accounted.insert(document.noteId);
+      for (const QJsonObject& passed : contents.passedOver) {
+        const QString reason = passed.value(QStringLiteral("reason")).toString();
+        if (passed.value(QStringLiteral("output")).toString() == output.path &&
+            reason != QLatin1String("duplicate") && reason != QLatin1String("cannot be opened"))
+          accounted.insert(static_cast<NOTEID>(passed.value(QStringLiteral("noteId")).toInteger()));
+      }
+      const std::set<NOTEID> planned(plan.outputs[i].documentIds.begin(), plan.outputs[i].documentIds.end());
+      for (const NOTEID id : planned) {
+        if (accounted.count(id) != 0) continue;
+        Differ(QStringLiteral("document not accounted for"),
+               QStringLiteral(
+                   "%1: note %2 of the source is selected for it but neither saved there nor said why%3")
+                   .arg(output.path)
+                   .arg(id)
+                   .arg(contents.stopped ? QStringLiteral(" (the run was stopped)") : QString()));
+      }
+      for (const ManifestDocument& document : output.documents) {
+        if (planned.count(document.noteId) == 0) {
+          Differ(QStringLiteral("document not selected"),
+                 QStringLiteral("%1: %2 is not selected for it by the run's options")
+                     .arg(output.path, Name(document)));
+        }
+      }
+    }
+  }
+
  private:
   static QString Name(const ManifestDocument& document) {
     return QStringLiteral("document %1 (note %2 of the source)").arg(document.unid).arg(document.noteId);
@@ -179,7 +217,7 @@ class Checker {
 
 }  // namespace
 
-bool VerifyManifest(const QString& path, VerifyOutcome* outcome, QString* error) {
+bool VerifyManifest(const QString& path, const RunPlan* plan, VerifyOutcome* outcome, QString* error) {
   outcome->manifest = QFileInfo(path).absoluteFilePath();
   const std::optional<ManifestContents> contents = ReadManifest(path);
   if (!contents) {
@@ -203,6 +241,7 @@ bool VerifyManifest(const QString& path, VerifyOutcome* outcome, QString* error)
     }
   }
   for (const ManifestOutput& output : contents->outputs) checker.CheckOutput(output, source != 0, source);
+  if (plan && sourceHolds) checker.CheckAccounting(*contents, *plan);
   if (sourceDb.IsOpen()) sourceDb.Close();
   return true;
 }
@@ -240,11 +279,24 @@ QString VerifyOutcome::Text() const {
   return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
+// The plan of the manifest's options, when the tool wrote it and its source
+// is unchanged: what the run was to copy.
+std::optional<RunPlan> PlanOfManifest(const QString& path) {
+  const std::optional<ManifestContents> contents = ReadManifest(path);
+  if (!contents) return std::nullopt;
+  const SplitOptions options = SplitOptionsFromJson(contents->Options());
+  const QJsonObject source = contents->Source();
+  if (options.mode.isEmpty() || SourceIdentity(source.value(QStringLiteral("path")).toString()) != source)
+    return std::nullopt;
+  return PlanOfSplit(options);
+}
+
 int RunVerifyCommand(const SplitOptions& options) {
+  const std::optional<RunPlan> plan = PlanOfManifest(options.manifest);
   TessaroApp().m_session.Initialize(800, 0, nullptr, true, nullptr);
   VerifyOutcome outcome;
   QString error;
-  const bool read = VerifyManifest(options.manifest, &outcome, &error);
+  const bool read = VerifyManifest(options.manifest, plan ? &*plan : nullptr, &outcome, &error);
   TessaroApp().m_session.Term(0);
   if (!read) {
     std::fprintf(stderr, "tessaro-split: %s\n", qPrintable(error));

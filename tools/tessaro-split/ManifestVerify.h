@@ -28,9 +28,13 @@ struct VerifyOutcome {
   QString Text() const;
 };
 
+struct RunPlan;
+
 // Checks the manifest at `path`; false when it cannot be read as a manifest
-// (then `error` says why).
-bool VerifyManifest(const QString& path, VerifyOutcome* outcome, QString* error);
+// (then `error` says why). With `plan`, the plan of the manifest's options on
+// its source, every document the plan selects must be accounted for: saved in
+// its output, or recorded as not copied and why.
+bool VerifyManifest(const QString& path, const RunPlan* plan, VerifyOutcome* outcome, QString* error);
 
 // The --verify command: prints the outcome, returns the exit code (0 when
 // every claim holds, 9 with the differences listed).

@@ -304,7 +304,9 @@ int PrintPlan(const SplitOptions& options, const RunPlan& plan) {
   return kExitOk;
 }
 
-bool RunSplit(const SplitOptions& options, const FolderTree& tree, RunReport& report, int* exitCode) {
+// With options.plan the plan goes to `planOut` when given, else it is printed.
+bool RunSplit(const SplitOptions& options, const FolderTree& tree, RunReport& report, int* exitCode,
+              RunPlan* planOut = nullptr) {
   CTessaroApp& app = TessaroApp();
   app.m_running = 1;
   if (options.mode == QLatin1String("size")) {
@@ -317,7 +319,7 @@ bool RunSplit(const SplitOptions& options, const FolderTree& tree, RunReport& re
       return false;
     }
     if (options.plan) {
-      *exitCode = PrintPlan(options, PlanSizeRun(page));
+      *exitCode = planOut ? (*planOut = PlanSizeRun(page), kExitOk) : PrintPlan(options, PlanSizeRun(page));
       return false;
     }
     if (!EnoughSpace(options, tree, SelectAll)) {
@@ -346,7 +348,8 @@ bool RunSplit(const SplitOptions& options, const FolderTree& tree, RunReport& re
     return false;
   }
   if (options.plan) {
-    *exitCode = PrintPlan(options, PlanOutputPageRun(page));
+    *exitCode =
+        planOut ? (*planOut = PlanOutputPageRun(page), kExitOk) : PrintPlan(options, PlanOutputPageRun(page));
     return false;
   }
   if (!EnoughSpace(options, tree, OutputPageSpaceRule())) {
@@ -407,17 +410,41 @@ int CheckPaths(const SplitOptions& options) {
   return kExitOk;
 }
 
-}  // namespace
-
-int RunSplitCommand(const SplitOptions& options) {
+// Checks the paths, starts the session, opens and scans the source: kExitOk,
+// or the exit code of the refusal.
+int OpenSource(const SplitOptions& options, ConsoleFileInfoPage& infoPage) {
   if (const int pathCheck = CheckPaths(options); pathCheck != kExitOk) return pathCheck;
   CTessaroApp& app = TessaroApp();
   app.m_sourcePath = QFileInfo(options.source).absoluteFilePath();
   app.m_session.Initialize(800, 0, nullptr, true, nullptr);
-
-  ConsoleFileInfoPage infoPage;
   RunOpenAndScan(infoPage);
-  if (infoPage.m_openStatus != LNNOERROR) return RefuseSource(options, infoPage.m_openStatus);
+  return infoPage.m_openStatus == LNNOERROR ? kExitOk : RefuseSource(options, infoPage.m_openStatus);
+}
+
+}  // namespace
+
+std::optional<RunPlan> PlanOfSplit(const SplitOptions& options) {
+  ConsoleFileInfoPage infoPage;
+  if (OpenSource(options, infoPage) != kExitOk) return std::nullopt;
+  CTessaroApp& app = TessaroApp();
+  FolderTree tree;
+  BuildFolderTree(app.m_sourcePath, app.m_folders, app.m_folderNames, tree);
+  if (!SelectFolders(tree, options)) return std::nullopt;
+  app.m_continue = 1;
+  SplitOptions planning = options;
+  planning.plan = true;
+  RunReport report;
+  RunPlan plan;
+  int exitCode = kExitOk;
+  RunSplit(planning, tree, report, &exitCode, &plan);
+  if (exitCode != kExitOk) return std::nullopt;
+  return plan;
+}
+
+int RunSplitCommand(const SplitOptions& options) {
+  CTessaroApp& app = TessaroApp();
+  ConsoleFileInfoPage infoPage;
+  if (const int opened = OpenSource(options, infoPage); opened != kExitOk) return opened;
   if (options.action == SplitOptions::Action::Info) return PrintInfo(options, infoPage);
 
   FolderTree tree;
