@@ -130,7 +130,8 @@ void TransferEntry(SplitPage& page, const LNViewFolder& source, std::uint32_t in
   if (destination.GetState() && !destination.IsFolder()) {
     if (Filed(destination.IndexDocument(newNoteId))) filedIn = FromStoreText(destination.GetName());
   }
-  if (earlier.kind != Earlier::Kind::Recorded) page.m_manifest.Copied(app.m_sourceDbHandle, noteId, newNoteId, filedIn);
+  if (earlier.kind != Earlier::Kind::Recorded)
+    page.m_manifest.Copied(app.m_sourceDbHandle, noteId, newNoteId, filedIn);
 }
 
 // An entry abandoned on a thrown status: once counted as found, it counts

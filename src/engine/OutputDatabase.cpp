@@ -111,7 +111,8 @@ bool CreateOutputDatabase(SplitPage& page, const QString& path, OutputMode mode)
   const LNSTATUS status =
       earlier ? store::BindOutputForWriting(QFile::encodeName(*earlier).toStdString(), &page.m_outputDb)
               : app.m_session.CreateDatabaseCopyOrReplica(ToStoreText(AppPaths::TemplatePath()), LNString(),
-                                                          ToStoreText(path), LNString(), options, &page.m_outputDb, 0);
+                                                          ToStoreText(path), LNString(), options,
+                                                          &page.m_outputDb, 0);
   if (status != LNNOERROR) {
     page.m_creationFailure = OutputCreationFailureText(status, earlier.value_or(path));
     return false;

@@ -37,13 +37,11 @@ LNSTATUS ReadNoteContent(DBHANDLE db, NOTEID noteId, const ContentSink& sink, st
   FeedLittleEndian(sink, header.size);
   const std::string directory = store_detail::NoteCodec::EncodeDirectory(note.items);
   sink(directory.data(), directory.size());
-  std::string body;
-  for (std::uint32_t seq = 0; seq < header.bodyCount; ++seq) {
-    status = database->ReadBody(noteId, static_cast<std::uint16_t>(seq), &body);
-    if (status != LNNOERROR) return status;
-    sink(body.data(), body.size());
-  }
-  return LNNOERROR;
+  // In pieces: a large attachment never lies in memory whole.
+  std::uint32_t bodies = 0;
+  status = database->ReadBodies(noteId, sink, &bodies);
+  if (status == LNNOERROR && bodies != header.bodyCount) status = LNERR_NOTE_DAMAGED;
+  return status;
 }
 
 }  // namespace store
