@@ -26,6 +26,14 @@ int RunResumeCommand(const SplitOptions& given) {
     return Refuse(QStringLiteral("the run of '%1' finished: there is nothing to resume").arg(given.manifest),
                   kExitBadValue);
   }
+  // An output that failed may have been removed, or may fail again: that run
+  // is made anew once there is room, not continued.
+  if (!contents->writeFailure.isEmpty()) {
+    return Refuse(QStringLiteral("the run of '%1' ended because an output could not be written (%2); run the "
+                                 "split again once there is room")
+                      .arg(given.manifest, contents->writeFailure),
+                  kExitBadValue);
+  }
   const QJsonObject recorded = contents->Source();
   if (SourceIdentity(recorded.value(QStringLiteral("path")).toString()) != recorded) {
     return Refuse(

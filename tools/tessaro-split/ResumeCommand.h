@@ -3,7 +3,7 @@
 
 #include "SplitOptions.h"
 
-// Checks that the run can go on (unfinished, the source unchanged, no
-// journal beside an output) and runs it with the manifest's options; returns
+// Checks that the run can go on (stopped or killed, not ended by a failed
+// write; the source unchanged; no journal beside an output) and runs it with the manifest's options; returns
 // the exit code of that run, or of the refusal.
 int RunResumeCommand(const SplitOptions& options);
