@@ -28,7 +28,7 @@ struct ManifestOutput {
 };
 
 struct ManifestContents {
-  QJsonObject run;  // the run record: stamp, source, options
+  QJsonObject run;                      // the run record: stamp, source, options
   std::vector<ManifestOutput> outputs;  // one per path, in the order first made
   std::vector<QJsonObject> passedOver;  // the "passed" records
   bool ended = false;                   // an "end" record closes it

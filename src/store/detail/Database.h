@@ -82,7 +82,8 @@ class Database : public std::enable_shared_from_this<Database> {
   // Every body of note `id` in position order, each in pieces of at most
   // kBodyChunk bytes (DatabaseBodies.cpp), each checksum verified;
   // `*count` gets the number of bodies read.
-  LNSTATUS ReadBodies(NOTEID id, const std::function<void(const void*, std::size_t)>& sink, std::uint32_t* count);
+  LNSTATUS ReadBodies(NOTEID id, const std::function<void(const void*, std::size_t)>& sink,
+                      std::uint32_t* count);
   LNSTATUS NoteClass(NOTEID id, WORD* noteClass);
   LNSTATUS ListNotes(WORD classMask, std::vector<NOTEID>* ids);
   // `unid` empty: a fresh one. `created` null: now.
