@@ -179,6 +179,43 @@ TEST_P(SplitResumeTest, AResumedRunEndsWithTheOutputsOfAnUninterruptedOne) {
   EXPECT_GE(interrupted, 2) << "the runs ended before most signals came";
 }
 
+// A kill between a commit and its records leaves copies in an output that
+// the manifest does not list: made here by cutting the manifest of a whole run
+// short after its first few document records. The damaged documents the run
+// could not copy lie among the rest: they took no place among the copies.
+TEST_F(SplitCliTest, CopiesCommittedWithoutTheirRecordsAreTakenAsMadeNotCopiedTwice) {
+  const QString out = Out();
+  const Result whole =
+      Split({QStringLiteral("--mode"), QStringLiteral("folders"), Demo(), out, QStringLiteral("--json")});
+  ExpectFinished(whole, "folders");
+  const QString manifest = ManifestIn(out);
+  const std::set<Filed> expected = FiledDocuments(manifest);
+  QFile file(manifest);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QList<QByteArray> lines = file.readAll().split('\n');
+  file.close();
+  // Records come at commits; keeping the first few leaves the rest of the
+  // walk, the damaged documents among it, committed without records.
+  qsizetype cut = 0;
+  for (int documents = 0; cut < lines.size() && documents <= 5; ++cut) {
+    if (lines[cut].contains("\"record\":\"document\"")) ++documents;
+  }
+  --cut;
+  ASSERT_GT(cut, 2) << "the run and output records stay";
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(lines.mid(0, cut).join('\n') + '\n');
+  file.close();
+  ASSERT_LT(FiledDocuments(manifest).size(), expected.size());
+
+  const Result resumed = Split({QStringLiteral("--resume"), manifest, QStringLiteral("--json")});
+  ExpectFinished(resumed, "resumed");
+  EXPECT_EQ(resumed.Json().value(QStringLiteral("documentsCopied")).toInteger(),
+            whole.Json().value(QStringLiteral("documentsCopied")).toInteger());
+  const Result verify = Split({QStringLiteral("--verify"), manifest});
+  EXPECT_EQ(verify.exitCode, 0) << verify.out.toStdString();
+  EXPECT_TRUE(FiledDocuments(manifest) == expected);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     EveryMode, SplitResumeTest,
     ::testing::Values(ModeCase{"folders", {QStringLiteral("--mode"), QStringLiteral("folders")}, "many.nsf"},
