@@ -3,6 +3,7 @@
 #include "app/TessaroApp.h"
 #include "engine/Clock.h"
 #include "engine/RunLog.h"
+#include "engine/RunSelection.h"
 #include "engine/SplitPage.h"
 
 const char* const kRunCompletedMessage = "Splitting process for selected file has been done successfully.";
@@ -30,7 +31,7 @@ void BeginRun(SplitPage& page, const char* optionLine, RunFrame& frame) {
       page.m_resume.Active()
           ? page.m_manifest.Continue(page.m_resume.ManifestPath(), frame.stamp, app.m_sourcePath)
           : page.m_manifest.Begin(page.m_outputDir, frame.stamp, app.m_sourcePath,
-                                  QString::fromLatin1(optionLine).trimmed());
+                                  QString::fromLatin1(optionLine).trimmed(), RunSelection(page));
   if (manifestReady) page.AddLogRow(QStringLiteral("Manifest: ") + page.m_manifest.Path());
   page.m_writeFailure.clear();
 }

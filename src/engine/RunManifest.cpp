@@ -13,7 +13,7 @@ QJsonValue Id(NOTEID id) { return static_cast<qint64>(id); }
 }  // namespace
 
 bool RunManifest::Begin(const QString& outputDir, const QString& stamp, const QString& sourcePath,
-                        const QString& optionLine) {
+                        const QString& optionLine, const QJsonObject& selection) {
   if (file_.isOpen()) file_.close();
   pending_.clear();
   output_.clear();
@@ -32,7 +32,8 @@ bool RunManifest::Begin(const QString& outputDir, const QString& stamp, const QS
          {QStringLiteral("format"), kFormat},
          {QStringLiteral("stamp"), stamp},
          {QStringLiteral("source"), SourceIdentity(sourcePath)},
-         {QStringLiteral("options"), options}});
+         {QStringLiteral("options"), options},
+         {QStringLiteral("selection"), selection}});
   file_.flush();
   return true;
 }

@@ -24,8 +24,9 @@ class RunManifest : public CommitLedger::Observer {
   // Makes a new manifest "Manifest_<stamp>.jsonl" in `outputDir` (never over
   // an existing file) and writes the run record. False when it cannot be
   // made; the run goes on without one and Path() is empty.
+  // `selection` (RunSelection) tells a later run whether it may go on with this one.
   bool Begin(const QString& outputDir, const QString& stamp, const QString& sourcePath,
-             const QString& optionLine);
+             const QString& optionLine, const QJsonObject& selection);
   // Goes on writing the manifest of an interrupted run at `path`: a resume
   // record, then the records of this run. False when it cannot be written.
   bool Continue(const QString& path, const QString& stamp, const QString& sourcePath);
