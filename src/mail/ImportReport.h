@@ -22,9 +22,9 @@ struct ImportReport {
   std::uint64_t datesFromFileTime = 0;   // neither: the file's modification time
   std::vector<MessageProblem> refused;   // not imported
   std::vector<MessageProblem> damaged;   // imported with what could be read, kept whole
-  std::vector<std::string> passedOver;   // files in a source that are not mail
+  std::vector<MessageProblem> passedOver;  // files and links of a source not read, with the reason
 
-  bool Complete() const { return refused.empty(); }
+  bool Complete() const { return refused.empty() && passedOver.empty(); }
 };
 
 }  // namespace mail

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "mail/MailError.h"
+#include "mail/RegularFile.h"
 
 namespace mail {
 namespace {
@@ -16,8 +17,7 @@ constexpr std::size_t kChunk = 64 * 1024;
 }  // namespace
 
 LineReader::LineReader(const std::string& path) : path_(path), buffer_(kChunk) {
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) throw MailError("cannot read " + path + ": " + std::strerror(errno));
+  fd_ = OpenRegularFile(path);
 }
 
 LineReader::~LineReader() { ::close(fd_); }

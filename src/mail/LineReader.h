@@ -12,7 +12,8 @@ namespace mail {
 
 class LineReader {
  public:
-  // Throws MailError when the file cannot be opened for reading.
+  // Throws MailError when the file cannot be opened for reading or is not a
+  // regular file.
   explicit LineReader(const std::string& path);
   ~LineReader();
   LineReader(const LineReader&) = delete;

@@ -1,8 +1,8 @@
 #include "mail/MboxReader.h"
 
 #include <charconv>
-#include <fstream>
 
+#include "mail/MailFileJudge.h"
 #include "mail/MailTime.h"
 
 namespace mail {
@@ -12,7 +12,11 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
 }
 
-bool IsBlank(std::string_view line) { return line == "\n" || line == "\r\n"; }
+bool IsBlank(std::string_view line) { return IsBlankLine(line); }
+
+// A Content-Length beyond this is not trusted to frame a body: reading it
+// would hold most of the file at once.
+constexpr std::uint64_t kMaxFramedBytes = 1ULL << 30;
 
 std::string_view WithoutEnding(std::string_view line) {
   if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
@@ -54,14 +58,29 @@ void DropFileBlankLine(std::string* bytes) {
 
 }  // namespace
 
-bool MboxReader::IsSeparatorLine(std::string_view line) {
-  return StartsWith(line, "From ") && SeparatorDate(WithoutEnding(line)).has_value();
+bool MboxReader::NextLine(std::string_view* line, std::uint64_t* offset) {
+  if (holding_) {
+    holding_ = false;
+    *line = heldLine_;
+    *offset = heldOffset_;
+    return true;
+  }
+  *offset = lines_.Offset();
+  return lines_.Next(line);
 }
 
-bool MboxReader::LooksLikeMbox(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  char start[5] = {};
-  return file.read(start, sizeof start) && std::string_view(start, sizeof start) == "From ";
+bool MboxReader::StartsMessage(std::string_view* line, bool afterBlank) {
+  if (!StartsWith(*line, "From ")) return false;
+  if (afterBlank && SeparatorDate(WithoutEnding(*line)).has_value()) return true;
+  candidate_.assign(line->data(), line->size());
+  *line = candidate_;
+  const std::uint64_t nextOffset = lines_.Offset();
+  std::string_view next;
+  if (!lines_.Next(&next)) return false;
+  heldLine_.assign(next.data(), next.size());
+  heldOffset_ = nextOffset;
+  holding_ = true;
+  return IsHeaderLine(next);
 }
 
 void MboxReader::TakeSeparator(std::string_view line, std::uint64_t offset) {
@@ -72,14 +91,18 @@ void MboxReader::TakeSeparator(std::string_view line, std::uint64_t offset) {
 void MboxReader::Start() {
   started_ = true;
   std::string_view first;
-  if (!lines_.Next(&first)) {
-    atEnd_ = true;
-    return;
-  }
+  std::uint64_t offset = 0;
+  do {
+    offset = lines_.Offset();
+    if (!lines_.Next(&first)) {
+      atEnd_ = true;
+      return;
+    }
+  } while (IsBlank(first));
   // The first line separates whatever it carries; content before any
   // separator is kept as a message of its own.
   if (StartsWith(first, "From ")) {
-    TakeSeparator(first, 0);
+    TakeSeparator(first, offset);
   } else {
     pendingFirstLine_ = std::string(first);
   }
@@ -89,7 +112,7 @@ MboxReader::Framing MboxReader::ReadFramedBody(std::uint64_t length, std::string
   const std::uint64_t start = lines_.Offset();
   std::string body;
   Framing framing = Framing::Failed;
-  if (lines_.Read(length, &body) == length) {
+  if (length <= kMaxFramedBytes && lines_.Read(length, &body) == length) {
     std::string_view line;
     std::uint64_t lineOffset = lines_.Offset();
     if (!lines_.Next(&line)) {
@@ -130,14 +153,14 @@ bool MboxReader::Next(MboxMessage* message) {
   std::optional<std::uint64_t> contentLength;
   if (inHeader && !message->bytes.empty()) contentLength = ContentLength(message->bytes);
   for (;;) {
-    const std::uint64_t offset = lines_.Offset();
+    std::uint64_t offset = 0;
     std::string_view line;
-    if (atEnd_ || !lines_.Next(&line)) {
+    if (atEnd_ || !NextLine(&line, &offset)) {
       atEnd_ = true;
       message->cutOff = inHeader || (!message->bytes.empty() && message->bytes.back() != '\n');
       break;
     }
-    if (previousBlank && IsSeparatorLine(line)) {
+    if (StartsMessage(&line, previousBlank)) {
       TakeSeparator(line, offset);
       break;
     }

@@ -1,8 +1,11 @@
 #pragma once
 // Reads the messages of one mbox file in turn, holding one message at a time.
 //
-// A message starts at a "From " separator line that opens the file or
-// follows an empty line and carries a date. The empty line before the next
+// A message starts at a "From " separator line that opens the file (blank
+// lines before it are passed over), that follows an empty line and carries a
+// date, or that is followed by a header line: real files have separators
+// without a date and without the empty line before them, while a body line
+// "From here on" is followed by text. The empty line before the next
 // separator belongs to the file, not to the message. Lines quoted as
 // ">From ", ">>From "... lose one ">" (mboxrd; in mboxo files such lines
 // stand for "From " lines anyway). A message whose Content-Length header
@@ -31,10 +34,6 @@ class MboxReader {
   // read error.
   bool Next(MboxMessage* message);
 
-  // True when `path` starts with a "From " line.
-  static bool LooksLikeMbox(const std::string& path);
-  static bool IsSeparatorLine(std::string_view line);
-
  private:
   enum class Framing { Failed, Ended, AtSeparator };
 
@@ -43,6 +42,11 @@ class MboxReader {
   // or a separator; on failure the reader is back at the body's start.
   Framing ReadFramedBody(std::uint64_t length, std::string* bytes);
   void TakeSeparator(std::string_view line, std::uint64_t offset);
+  // The next line, the one looked ahead at first; false at the end.
+  bool NextLine(std::string_view* line, std::uint64_t* offset);
+  // Whether the "From " line `*line` starts the next message. May look one
+  // line ahead; `*line` then views a copy.
+  bool StartsMessage(std::string_view* line, bool afterBlank);
 
   LineReader lines_;
   bool started_ = false;
@@ -50,6 +54,10 @@ class MboxReader {
   std::string pendingSeparator_;
   std::uint64_t pendingOffset_ = 0;
   std::string pendingFirstLine_;  // content before any separator
+  std::string candidate_;         // a "From " line while the line after it is looked at
+  std::string heldLine_;          // the line looked ahead at, not yet taken
+  std::uint64_t heldOffset_ = 0;
+  bool holding_ = false;
 };
 
 }  // namespace mail

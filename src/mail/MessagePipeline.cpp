@@ -3,14 +3,13 @@
 #include <sys/stat.h>
 
 #include <cstring>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string_view>
 
 #include "mail/MailError.h"
 #include "mail/MboxReader.h"
 #include "mail/MessageParser.h"
+#include "mail/RegularFile.h"
 
 namespace mail {
 namespace {
@@ -43,15 +42,6 @@ std::string StructuralFault(std::string_view bytes) {
   if (bytes.find("\n\n") == std::string_view::npos && bytes.find("\n\r\n") == std::string_view::npos)
     return "the header block has no end";
   return std::string();
-}
-
-std::string ReadWholeFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw MailError("cannot read " + path);
-  std::ostringstream bytes;
-  if (file.peek() != std::ifstream::traits_type::eof() && !(bytes << file.rdbuf()))
-    throw MailError("cannot read " + path);
-  return std::move(bytes).str();
 }
 
 void Examine(ReadMessage& message) {
@@ -145,7 +135,7 @@ void MessagePipeline::ReadMbox() {
 }
 
 void MessagePipeline::ReadFiles() {
-  for (const std::string& path : MailSource::MessageFiles(folder_)) {
+  for (const std::string& path : folder_.files) {
     ReadMessage message;
     message.position = path;
     message.file = path;
@@ -154,7 +144,7 @@ void MessagePipeline::ReadFiles() {
       message.refusal = kTooLarge;
     } else {
       try {
-        message.bytes = ReadWholeFile(path);
+        message.bytes = ReadRegularFile(path);
       } catch (const MailError& error) {
         message.refusal = error.what();
       }

@@ -103,8 +103,14 @@ int MailCommands::Import(const std::vector<std::string>& args, std::ostream& out
     MailReport::ImportText(out, path, report);
   }
   if (report.Complete()) return 0;
-  err << "tessaro-store: " << report.refused.size() << " of " << report.messagesRead
-      << " messages could not be read and were left out (listed in the report)\n";
+  if (!report.refused.empty()) {
+    err << "tessaro-store: " << report.refused.size() << " of " << report.messagesRead
+        << " messages could not be read and were left out (listed in the report)\n";
+  }
+  if (!report.passedOver.empty()) {
+    err << "tessaro-store: " << report.passedOver.size()
+        << " files of the sources were not imported (listed in the report)\n";
+  }
   return kPartial;
 }
 

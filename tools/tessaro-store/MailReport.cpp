@@ -15,6 +15,17 @@ void Problems(JsonWriter& json, const char* key, const std::vector<mail::Message
   json.EndArray();
 }
 
+void PassedOver(JsonWriter& json, const std::vector<mail::MessageProblem>& files) {
+  json.Key("passedOver").BeginArray();
+  for (const mail::MessageProblem& file : files) {
+    json.BeginObject();
+    json.Key("path").String(file.position);
+    json.Key("reason").String(file.reason);
+    json.EndObject();
+  }
+  json.EndArray();
+}
+
 void ProblemLines(std::ostream& out, const char* label, const std::vector<mail::MessageProblem>& problems) {
   for (const mail::MessageProblem& problem : problems)
     out << label << ": " << problem.position << ": " << problem.reason << "\n";
@@ -29,7 +40,8 @@ void MailReport::ImportText(std::ostream& out, const std::string& database,
       << " folders, " << report.refused.size() << " refused\n";
   ProblemLines(out, "refused", report.refused);
   ProblemLines(out, "imported with faults, kept whole", report.damaged);
-  for (const std::string& path : report.passedOver) out << "passed over, not mail: " << path << "\n";
+  for (const mail::MessageProblem& file : report.passedOver)
+    out << "passed over: " << file.position << ": " << file.reason << "\n";
   if (report.datesFromSeparator + report.datesFromFileTime > 0) {
     out << "dates without a usable Date header: " << report.datesFromSeparator << " from the mbox separator, "
         << report.datesFromFileTime << " from the file's time\n";
@@ -51,7 +63,7 @@ void MailReport::ImportJson(std::ostream& out, const std::string& database,
   json.Key("datesFromFileTime").Number(report.datesFromFileTime);
   Problems(json, "refused", report.refused);
   Problems(json, "damaged", report.damaged);
-  json.Key("passedOver").Strings(report.passedOver);
+  PassedOver(json, report.passedOver);
   json.EndObject();
 }
 

@@ -1,0 +1,180 @@
+// What an import reads of real-world sources: every file of a tree judged by
+// its own content, nothing left out without being listed (exit 3), links in
+// a tree not followed, FIFOs, devices and huge non-mail files refused at
+// once, and senders that no strict parse accepts kept and split by.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <fstream>
+
+#include "MailCli.h"
+
+namespace fs = std::filesystem;
+using namespace mailtest;
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+QJsonObject Import(const std::string& database, const QStringList& sources, int exitCode) {
+  const CliResult result = RunStore(QStringList{"import", Q(database)} << sources << "--json");
+  EXPECT_EQ(result.exitCode, exitCode) << result.err.toStdString();
+  return result.Json();
+}
+
+// Passed-over path (relative to `root`) → reason.
+std::map<std::string, std::string> PassedOver(const QJsonObject& report, const fs::path& root) {
+  std::map<std::string, std::string> files;
+  for (const QJsonValue& value : report["passedOver"].toArray()) {
+    const QJsonObject file = value.toObject();
+    files[fs::path(file["path"].toString().toStdString()).lexically_relative(root).string()] =
+        file["reason"].toString().toStdString();
+  }
+  return files;
+}
+
+TEST(MailSourceTest, EveryFileOfATreeIsJudgedByItsOwnContent) {
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> files;  // relative path → content
+    int messages;
+    std::map<std::string, int> someFolders;  // folders expected among others, with their entries
+    std::set<std::string> passedOver;
+  };
+  const std::string a = Message("a"), b = Message("b"), c = Message("c");
+  const std::string dated = "From ann@example.com Mon Jan  5 10:00:00 2015\n";
+  const std::vector<Case> cases = {
+      {"an .eml file among mbox files",
+       {{"Inbox", Mbox({a, b})}, {"Sent", Mbox({c})}, {"stray.eml", Message("d")}},
+       4,
+       {{"($Inbox)", 2}, {"Sent", 1}, {"src", 1}},
+       {}},
+      {"an mbox file in a plain subfolder",
+       {{"Inbox", Mbox({a})}, {"old/Archive", Mbox({b, c})}, {"old/more/Notes.mbox", Mbox({Message("n")})}},
+       4,
+       {{"old\\Archive", 2}, {"old\\more\\Notes", 1}},
+       {}},
+      {"an mbox file starting with blank lines", {{"Inbox", "\n\n" + Mbox({a, b, c})}}, 3, {{"($Inbox)", 3}}, {}},
+      {"separators without a date",
+       {{"Box", "From ann\n" + a + "\nFrom ben@example.com\n" + b + "\nFrom -\n" + c}},
+       3,
+       {{"Box", 3}},
+       {}},
+      {"separators without the blank line before them",
+       {{"Box", dated + a + dated + b + dated + c}},
+       3,
+       {{"Box", 3}},
+       {}},
+      {"CRLF line ends",
+       {{"Box", "From ann@example.com Mon Jan  5 10:00:00 2015\r\nSubject: 1\r\n\r\nx\r\n\r\n"
+                "From ann@example.com Mon Jan  5 10:00:00 2015\r\nSubject: 2\r\n\r\ny\r\n"}},
+       2,
+       {{"Box", 2}},
+       {}},
+      {"files that are not mail are listed",
+       {{"Inbox", Mbox({a})}, {"Inbox.msf", "// index data\n"}, {"old/notes.txt", "just text\n"}},
+       1,
+       {{"($Inbox)", 1}},
+       {"Inbox.msf", "old/notes.txt"}},
+      {"a first line longer than 64 KiB is not read as mail",
+       {{"Inbox", Mbox({a})}, {"long.eml", "X-Long: " + std::string(70 * 1024, 'x') + "\n\nbody\n"}},
+       1,
+       {{"($Inbox)", 1}},
+       {"long.eml"}},
+  };
+  for (const Case& test : cases) {
+    TempDir dir;
+    for (const auto& [path, content] : test.files) WriteFile(dir.Path() / "src" / path, content);
+    const QJsonObject report = Import(dir / "out.nsf", {Q(dir / "src")}, test.passedOver.empty() ? 0 : 3);
+    EXPECT_EQ(report["complete"].toBool(), test.passedOver.empty()) << test.name;
+    EXPECT_EQ(report["messagesRead"].toInt(), test.messages) << test.name;
+    EXPECT_EQ(report["documentsMade"].toInt(), test.messages) << test.name;
+    const std::map<std::string, std::string> passedOver = PassedOver(report, dir.Path() / "src");
+    std::set<std::string> paths;
+    for (const auto& [path, reason] : passedOver) {
+      paths.insert(path);
+      EXPECT_FALSE(reason.empty()) << test.name << ": " << path;
+    }
+    EXPECT_EQ(paths, test.passedOver) << test.name;
+    const std::map<std::string, int> folders = FolderEntries(dir / "out.nsf");
+    for (const auto& [folder, entries] : test.someFolders) {
+      ASSERT_TRUE(folders.count(folder) != 0) << test.name << ": " << folder;
+      EXPECT_EQ(folders.at(folder), entries) << test.name << ": " << folder;
+    }
+  }
+}
+
+TEST(MailSourceTest, LinksAndSpecialFilesInATreeArePassedOverAndListed) {
+  TempDir dir;
+  const fs::path src = dir.Path() / "src";
+  WriteFile(src / "Inbox", Mbox({Message("a")}));
+  WriteFile(dir.Path() / "secret.eml", Message("a key outside the tree"));
+  fs::create_symlink(dir.Path() / "secret.eml", src / "key.eml");
+  fs::create_directory_symlink(src, src / "loop");
+  ASSERT_EQ(::mkfifo((src / "pipe").c_str(), 0600), 0);
+  WriteFile(src / "box" / "cur" / "1.host:2,S", Message("in a Maildir"));
+  fs::create_symlink(dir.Path() / "secret.eml", src / "box" / "cur" / "2.host:2,S");
+  const QJsonObject report = Import(dir / "out.nsf", {Q(src.string())}, 3);
+  EXPECT_EQ(report["messagesRead"].toInt(), 2);
+  const std::map<std::string, std::string> passedOver = PassedOver(report, src);
+  ASSERT_EQ(passedOver.size(), 4u) << QJsonDocument(report).toJson().toStdString();
+  for (const char* link : {"key.eml", "loop", "box/cur/2.host:2,S"})
+    EXPECT_NE(passedOver.at(link).find("symbolic link"), std::string::npos) << link;
+  EXPECT_NE(passedOver.at("pipe").find("FIFO"), std::string::npos);
+  EXPECT_EQ(FolderEntries(dir / "out.nsf").at("box"), 1);
+
+  // A link named on the command line is what the user chose: it is read.
+  fs::create_symlink(src / "Inbox", dir.Path() / "inbox-link");
+  EXPECT_EQ(Import(dir / "linked.nsf", {Q(dir / "inbox-link")}, 0)["messagesRead"].toInt(), 1);
+}
+
+TEST(MailSourceTest, SpecialAndHugeSourcesAreRefusedAtOnce) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo((dir.Path() / "fifo").c_str(), 0600), 0);
+  // Two gigabytes of zeros, sparse on disk: judged by its first 64 KiB.
+  { std::ofstream(dir.Path() / "zeros", std::ios::binary); }
+  fs::resize_file(dir.Path() / "zeros", 2ULL << 30);
+  struct Case {
+    const char* name;
+    std::string source;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"FIFO", dir / "fifo", "a FIFO, not a regular file"},
+      {"device", "/dev/zero", "a device, not a regular file"},
+      {"2 GB of zeros", dir / "zeros", "is not a mail source"},
+  };
+  for (const Case& test : cases) {
+    const CliResult result = RunStore({"import", Q(dir / "out.nsf"), Q(test.source)});
+    EXPECT_EQ(result.exitCode, 1) << test.name;
+    EXPECT_TRUE(result.err.contains(test.message)) << test.name << ": " << result.err.toStdString();
+    EXPECT_FALSE(fs::exists(dir.Path() / "out.nsf")) << test.name;
+  }
+}
+
+TEST(MailSourceTest, SendersThatNoStrictParseAcceptsAreListedAndSplitBy) {
+  TempDir dir;
+  WriteFile(dir.Path() / "Inbox", Mbox({Message("dots", "j..kean@example.com"),
+                                        Message("leading dot", "ets <.elizondo@example.com>"),
+                                        Message("plain", "Ann <ann@example.com>")}));
+  ASSERT_EQ(Import(dir / "mail.nsf", {Q(dir / "Inbox")}, 0)["documentsMade"].toInt(), 3);
+  const CliResult senders = RunSplit({"--list-senders", Q(dir / "mail.nsf"), "--json"});
+  ASSERT_EQ(senders.exitCode, 0) << senders.err.toStdString();
+  for (const char* address : {"j..kean@example.com", ".elizondo@example.com", "ann@example.com"})
+    EXPECT_TRUE(senders.out.contains(address)) << address << " in " << senders.out.toStdString();
+  fs::create_directories(dir.Path() / "out");
+  const CliResult split = RunSplit({"--mode", "sender", "--sender", "j..kean@example.com", Q(dir / "mail.nsf"),
+                                    Q(dir / "out"), "--exclude", "($Sent)", "--exclude", "($All)", "--json"});
+  ASSERT_EQ(split.exitCode, 0) << split.err.toStdString() << split.out.toStdString();
+  int documents = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir.Path() / "out")) {
+    if (entry.path().extension() != ".nsf") continue;
+    documents += RunStore({"info", Q(entry.path().string()), "--json"}).Json()["documents"].toInt();
+  }
+  EXPECT_EQ(documents, 1);
+}
+
+}  // namespace
