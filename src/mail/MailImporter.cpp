@@ -54,6 +54,10 @@ std::vector<store::Item> MemoItems(ParsedMessage& parsed, const LNDatetime& post
   items.push_back(std::move(date));
   if (!parsed.messageId.empty()) items.push_back(TextItem(kMessageIdItem, std::move(parsed.messageId)));
   if (!separator.empty()) items.push_back(TextItem(kMboxSeparatorItem, separator));
+  if (parsed.flags) {
+    AddTextList(items, kMailFlagsItem, parsed.flags->Names());
+    AddTextList(items, kKeywordsItem, std::move(parsed.flags->keywords));
+  }
   items.push_back(BodyItem(kBodyItem, std::move(parsed.textBody)));
   for (std::size_t i = 0; i < parsed.attachments.size(); ++i) {
     store::Item attachment;

@@ -215,6 +215,10 @@ struct ParserOptionsFree {
   void operator()(GMimeParserOptions* options) const { g_mime_parser_options_free(options); }
 };
 
+std::string HeaderText(GMimeMessage* message, const char* name) {
+  return ValidText(g_mime_object_get_header(GMIME_OBJECT(message), name));
+}
+
 bool HasHeaders(GMimeMessage* message) {
   GMimeHeaderList* headers = g_mime_object_get_header_list(GMIME_OBJECT(message));
   return headers != nullptr && g_mime_header_list_get_count(headers) > 0;
@@ -255,6 +259,9 @@ ParsedMessage MessageParser::Parse(std::string_view raw) {
   if (const char* id = g_mime_message_get_message_id(message.get()))
     parsed.messageId = "<" + ValidText(id) + ">";
   ReadBody(message.get(), parsed);
+  parsed.flags = FlagsOfHeaders({HeaderText(message.get(), "Status"), HeaderText(message.get(), "X-Status"),
+                                 HeaderText(message.get(), "X-Mozilla-Status"),
+                                 HeaderText(message.get(), "X-Keywords")});
   return parsed;
 }
 

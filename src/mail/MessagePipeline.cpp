@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string_view>
 
@@ -53,6 +54,13 @@ void Examine(ReadMessage& message) {
   if (!message.parsed.readable) {
     message.refusal = message.parsed.problem;
     return;
+  }
+  if (message.nameFlags) {
+    MailFlags flags = *message.nameFlags;
+    if (message.parsed.flags) flags.keywords = std::move(message.parsed.flags->keywords);
+    message.parsed.flags = std::move(flags);
+  } else if (!message.parsed.flags && message.unreadUnlessSaid) {
+    message.parsed.flags = MailFlags();
   }
   if (message.fault.empty()) message.fault = message.parsed.fault;
   if (message.fault.empty()) message.fault = StructuralFault(message.bytes);
@@ -128,6 +136,7 @@ void MessagePipeline::ReadMbox() {
     message.position = folder_.path + " at byte " + std::to_string(mbox.offset);
     message.separator = std::move(mbox.separator);
     message.file = folder_.path;
+    message.unreadUnlessSaid = true;
     if (mbox.cutOff) message.fault = "the mbox file ends inside the message";
     message.bytes = std::move(mbox.bytes);
     if (!Push(std::move(message))) return;
@@ -139,6 +148,8 @@ void MessagePipeline::ReadFiles() {
     ReadMessage message;
     message.position = path;
     message.file = path;
+    if (folder_.format == MailFormat::Maildir)
+      message.nameFlags = FlagsOfMaildirName(std::filesystem::path(path).filename().string());
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0 && static_cast<std::uint64_t>(info.st_size) > kMaxMessageBytes) {
       message.refusal = kTooLarge;

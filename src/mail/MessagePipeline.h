@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -25,6 +26,8 @@ struct ReadMessage {
   std::string refusal;    // not empty: nothing of it can be imported
   std::string fault;      // not empty: read with this fault, kept whole
   ParsedMessage parsed;
+  std::optional<MailFlags> nameFlags;  // Maildir: the file name's flags, which the headers do not override
+  bool unreadUnlessSaid = false;       // mbox: a message without state headers is new
   std::uint64_t firstHash = 0, secondHash = 0;  // with the length, tell identical messages
 };
 
