@@ -72,11 +72,49 @@ std::string DirectoryName(const std::string& path) {
   return normal.filename().string();
 }
 
+// Each level of `name` that starts with `prefix` and has more loses it.
+std::string WithoutLevelPrefix(const std::string& name, const std::string& prefix) {
+  std::string renamed;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = std::min(name.find('\\', start), name.size());
+    std::string level = name.substr(start, end - start);
+    if (level.size() > prefix.size() && level.compare(0, prefix.size(), prefix) == 0) level.erase(0, prefix.size());
+    renamed += level;
+    if (end == name.size()) return renamed;
+    renamed += '\\';
+    start = end + 1;
+  }
+}
+
 constexpr const char* kLinkReason = "a symbolic link inside the source, not followed";
 
 }  // namespace
 
-MailSource MailSource::Open(const std::string& path, MailFormat format) {
+MailSource MailSource::Open(const std::string& path, MailFormat format, const SourceNaming& naming) {
+  MailSource source = OpenAsFound(path, format);
+  source.Rename(naming);
+  return source;
+}
+
+std::pair<std::string, std::string> MailSource::SplitFolderArgument(const std::string& argument) {
+  std::error_code error;
+  if (fs::exists(argument, error)) return {argument, std::string()};
+  for (std::size_t equals = argument.rfind('='); equals != std::string::npos && equals > 0;
+       equals = argument.rfind('=', equals - 1)) {
+    if (fs::exists(argument.substr(0, equals), error)) return {argument.substr(0, equals), argument.substr(equals + 1)};
+  }
+  return {argument, std::string()};
+}
+
+void MailSource::Rename(const SourceNaming& naming) {
+  for (SourceFolder& folder : folders_) {
+    if (!naming.stripPrefix.empty()) folder.name = WithoutLevelPrefix(folder.name, naming.stripPrefix);
+    if (!naming.folder.empty()) folder.name = folder.top ? naming.folder : naming.folder + "\\" + folder.name;
+  }
+}
+
+MailSource MailSource::OpenAsFound(const std::string& path, MailFormat format) {
   std::error_code error;
   const fs::file_status status = fs::status(path, error);
   if (!fs::exists(status)) throw MailError(path + ": no such file or directory");
@@ -116,9 +154,9 @@ MailSource MailSource::Open(const std::string& path, MailFormat format) {
                     " (--format auto reads it)");
   }
   if (found == MailFormat::Mbox) {
-    source.folders_.push_back({MboxFolderName(fs::path(path).filename().string()), found, path, {}});
+    source.folders_.push_back({MboxFolderName(fs::path(path).filename().string()), found, path, {}, true});
   } else {
-    source.folders_.push_back({std::string(), found, path, {path}});
+    source.folders_.push_back({std::string(), found, path, {path}, true});
   }
   return source;
 }
@@ -167,7 +205,8 @@ void MailSource::ListTree(const std::string& directory, const std::string& prefi
       }
     }
   }
-  if (!messages.empty()) folders_.push_back({messageFolder, MailFormat::Eml, directory, std::move(messages)});
+  if (!messages.empty())
+    folders_.push_back({messageFolder, MailFormat::Eml, directory, std::move(messages), prefix.empty()});
   for (SourceFolder& folder : mboxFolders) folders_.push_back(std::move(folder));
   for (const fs::path& entry : directories) {
     const std::string fileName = entry.filename().string();
@@ -188,7 +227,7 @@ void MailSource::ListTree(const std::string& directory, const std::string& prefi
 
 void MailSource::ListMaildir(const std::string& root, const std::string& rootName,
                              const std::string& prefix) {
-  folders_.push_back({rootName, MailFormat::Maildir, root, MaildirFiles(root)});
+  folders_.push_back({rootName, MailFormat::Maildir, root, MaildirFiles(root), prefix.empty()});
   for (const fs::path& entry : SortedEntries(root)) {
     const std::string fileName = entry.filename().string();
     if (fileName.size() < 2 || fileName[0] != '.' || fileName == ".." || !IsRealDirectory(entry) ||

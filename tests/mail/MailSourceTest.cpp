@@ -178,3 +178,55 @@ TEST(MailSourceTest, SendersThatNoStrictParseAcceptsAreListedAndSplitBy) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MailSourceTest, FoldersAreNamedAsTheUserKnowsThem) {
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> files;  // relative path → content
+    QStringList sources;                       // relative to the test directory
+    QStringList options;
+    std::map<std::string, int> someFolders;
+  };
+  const std::string one = Mbox({Message("one")});
+  const std::vector<Case> cases = {
+      {"inbox and sent names in their variants",
+       {{"src/INBOX", one},
+        {"src/Sent Items", Mbox({Message("s1")})},
+        {"src/_sent_mail", Mbox({Message("s2")})},
+        {"src/Gesendet", Mbox({Message("s3")})},
+        {"src/Envoyés", Mbox({Message("s4")})},
+        {"src/sent_items", Mbox({Message("s5")})}},
+       {"src"},
+       {},
+       {{"($Inbox)", 1}, {"($Sent)", 5}, {"Gesendet", 1}, {"_sent_mail", 1}}},
+      {"--strip-prefix",
+       {{"src/archive.jsmith.inbox", one}, {"src/archive.jsmith.sent", Mbox({Message("s")})}},
+       {"src"},
+       {"--strip-prefix", "archive.jsmith."},
+       {{"($Inbox)", 1}, {"sent", 1}, {"($Sent)", 1}}},
+      {"SOURCE=FOLDER for an mbox file, a Maildir and a message file",
+       {{"box.mbox", one},
+        {"md/cur/1.host:2,S", Message("m1")},
+        {"md/.Sent/cur/2.host:2,S", Message("m2")},
+        {"loose.eml", Message("loose")}},
+       {"box.mbox=Archive\\2019", "md=Old", "loose.eml=Loose"},
+       {},
+       {{"Archive\\2019", 1}, {"Old", 1}, {"Old\\Sent", 1}, {"Loose", 1}, {"($Inbox)", 0}}},
+  };
+  for (const Case& test : cases) {
+    TempDir dir;
+    for (const auto& [path, content] : test.files) WriteFile(dir.Path() / path, content);
+    QStringList sources;
+    for (const QString& source : test.sources) sources << Q(dir / source.toStdString());
+    Import(dir / "out.nsf", sources << test.options, 0);
+    const std::map<std::string, int> folders = FolderEntries(dir / "out.nsf");
+    for (const auto& [folder, entries] : test.someFolders) {
+      ASSERT_TRUE(folders.count(folder) != 0) << test.name << ": " << folder;
+      EXPECT_EQ(folders.at(folder), entries) << test.name << ": " << folder;
+    }
+  }
+}
+
+}  // namespace

@@ -19,7 +19,8 @@
 namespace {
 
 const std::string kImportUsage =
-    "tessaro-store import FILE SOURCE... [--format auto|mbox|maildir|eml] [--json]";
+    "tessaro-store import FILE SOURCE[=FOLDER]... [--format auto|mbox|maildir|eml] [--strip-prefix TEXT] "
+    "[--json]";
 const std::string kExportUsage = "tessaro-store export FILE --to DIR --format mbox|maildir|eml [--json]";
 
 mail::MailFormat SourceFormat(const std::optional<std::string>& name) {
@@ -75,15 +76,18 @@ void KeepLargeBuffers() {
 }  // namespace
 
 int MailCommands::Import(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  const CommandLine line(args, {"format"}, {"json"});
+  const CommandLine line(args, {"format", "strip-prefix"}, {"json"});
   if (line.Positionals().size() < 2) throw ToolError::Usage("missing arguments; usage: " + kImportUsage);
   const mail::MailFormat format = SourceFormat(line.Value("format"));
   const std::string& path = line.Positionals()[0];
   std::vector<mail::MailSource> sources;
   try {
     // Every source is checked before the database is made.
-    for (std::size_t i = 1; i < line.Positionals().size(); ++i)
-      sources.push_back(mail::MailSource::Open(line.Positionals()[i], format));
+    for (std::size_t i = 1; i < line.Positionals().size(); ++i) {
+      const auto [source, folder] = mail::MailSource::SplitFolderArgument(line.Positionals()[i]);
+      sources.push_back(
+          mail::MailSource::Open(source, format, {folder, line.Value("strip-prefix").value_or(std::string())}));
+    }
   } catch (const mail::MailError& error) {
     throw ToolError::Failure(error.what());
   }
