@@ -230,3 +230,41 @@ TEST(MailSourceTest, FoldersAreNamedAsTheUserKnowsThem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MailSourceTest, TheReportSaysWhatBecameOfEachSourceFile) {
+  TempDir dir;
+  const std::string file =
+      Mbox({Message("dated"), Message("dated"), Message("flagged", "Ann <ann@example.com>", "Status: RO\n")}) +
+      "From ann@example.com Mon Jan  5 10:00:00 1979\n\x01\x02 not a header\n\n";
+  WriteFile(dir.Path() / "Inbox", file);
+  WriteFile(dir.Path() / "md" / "cur" / "1.host:2,S", Message("in a Maildir"));
+  const CliResult result = RunStore({"import", Q(dir / "out.nsf"), Q(dir / "Inbox"), Q(dir / "md"), "--json"});
+  EXPECT_EQ(result.exitCode, 3) << result.err.toStdString();
+  const QJsonArray files = result.Json()["files"].toArray();
+  ASSERT_EQ(files.size(), 2);
+  const QJsonObject mbox = files[0].toObject();
+  EXPECT_EQ(mbox["path"].toString(), Q(dir / "Inbox"));
+  EXPECT_EQ(mbox["messagesRead"].toInt(), 4);
+  EXPECT_EQ(mbox["documentsMade"].toInt(), 2);
+  EXPECT_EQ(mbox["duplicatesMerged"].toInt(), 1);
+  EXPECT_EQ(mbox["flagsMapped"].toInt(), 2) << "an mbox message without Status is known to be new";
+  EXPECT_EQ(mbox["datesFromHeader"].toInt(), 1);
+  EXPECT_EQ(mbox["datesFromSeparator"].toInt(), 1) << "\"flagged\" has no Date header";
+  const QJsonArray leftOut = mbox["leftOut"].toArray();
+  ASSERT_EQ(leftOut.size(), 1);
+  EXPECT_EQ(leftOut[0].toObject()["position"].toString(),
+            Q(dir / "Inbox") + " at byte " + QString::number(file.rfind("From ann")));
+  const QJsonObject maildir = files[1].toObject();
+  EXPECT_EQ(maildir["documentsMade"].toInt(), 1);
+  EXPECT_EQ(maildir["flagsMapped"].toInt(), 1);
+
+  WriteFile(dir.Path() / "Old", "From ann@example.com Mon Jan  5 10:00:00 1979\nSubject: undated\n\nx\n");
+  const CliResult text = RunStore({"import", Q(dir / "old.nsf"), Q(dir / "Old")});
+  EXPECT_EQ(text.exitCode, 0) << text.err.toStdString();
+  EXPECT_TRUE(text.out.contains("1 from the separator")) << text.out.toStdString();
+  EXPECT_TRUE(text.out.contains("1 before 1990 or in the future")) << text.out.toStdString();
+}
+
+}  // namespace
