@@ -21,6 +21,8 @@ constexpr const char* kTooLarge = "larger than a document can hold (900 MB)";
 // How far reading may run ahead of storing.
 constexpr std::size_t kQueuedMessages = 16;
 constexpr std::uint64_t kQueuedBytes = 32 * 1024 * 1024;
+// A message this large is read and parsed only while no other is held.
+constexpr std::uint64_t kLargeMessageBytes = 16 * 1024 * 1024;
 
 // A second, independent hash over eight bytes at a time; with the length
 // and std::hash it tells identical messages apart from merely similar ones.
@@ -84,11 +86,14 @@ MessagePipeline::~MessagePipeline() {
 
 bool MessagePipeline::Next(ReadMessage* message) {
   std::unique_lock<std::mutex> lock(mutex_);
+  inHand_ = 0;  // the previous message is stored
+  changed_.notify_all();
   changed_.wait(lock, [this] { return !queue_.empty() || done_; });
   if (queue_.empty()) return false;
   *message = std::move(queue_.front());
   queue_.pop_front();
   queuedBytes_ -= message->bytes.size();
+  inHand_ = message->bytes.size();
   lock.unlock();
   changed_.notify_all();
   return true;
@@ -101,11 +106,12 @@ bool MessagePipeline::Push(ReadMessage message) {
     return stopping_ || queue_.empty() || (queue_.size() < kQueuedMessages && queuedBytes_ < kQueuedBytes);
   });
   if (stopping_) return false;
+  const bool large = message.bytes.size() > kLargeMessageBytes;
   queuedBytes_ += message.bytes.size();
   queue_.push_back(std::move(message));
-  lock.unlock();
   changed_.notify_all();
-  return true;
+  if (large) changed_.wait(lock, [this] { return stopping_ || (queue_.empty() && inHand_ == 0); });
+  return !stopping_;
 }
 
 void MessagePipeline::Produce() {

@@ -2,7 +2,8 @@
 // Reads and parses the messages of one source folder on a thread of its own,
 // a few messages ahead of the caller, who stores them meanwhile: parsing and
 // writing the store then share the two cores. A bounded queue keeps memory
-// flat.
+// flat; after a large message reading waits until the caller has stored it,
+// so that at most one large message is held at a time.
 
 #include <condition_variable>
 #include <cstdint>
@@ -55,6 +56,7 @@ class MessagePipeline {
   std::condition_variable changed_;
   std::deque<ReadMessage> queue_;
   std::uint64_t queuedBytes_ = 0;
+  std::uint64_t inHand_ = 0;  // bytes of the message the caller is storing
   bool done_ = false;
   bool stopping_ = false;
   std::thread thread_;
