@@ -34,7 +34,9 @@ std::vector<std::string> MailFlags::Names() const {
 }
 
 MailFlags MailFlags::FromNames(const std::vector<std::string>& names) {
-  const auto named = [&](const char* name) { return std::find(names.begin(), names.end(), name) != names.end(); };
+  const auto named = [&](const char* name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+  };
   MailFlags flags;
   flags.read = named("read");
   flags.replied = named("replied");

@@ -79,7 +79,8 @@ std::string WithoutLevelPrefix(const std::string& name, const std::string& prefi
   for (;;) {
     const std::size_t end = std::min(name.find('\\', start), name.size());
     std::string level = name.substr(start, end - start);
-    if (level.size() > prefix.size() && level.compare(0, prefix.size(), prefix) == 0) level.erase(0, prefix.size());
+    if (level.size() > prefix.size() && level.compare(0, prefix.size(), prefix) == 0)
+      level.erase(0, prefix.size());
     renamed += level;
     if (end == name.size()) return renamed;
     renamed += '\\';
@@ -102,7 +103,8 @@ std::pair<std::string, std::string> MailSource::SplitFolderArgument(const std::s
   if (fs::exists(argument, error)) return {argument, std::string()};
   for (std::size_t equals = argument.rfind('='); equals != std::string::npos && equals > 0;
        equals = argument.rfind('=', equals - 1)) {
-    if (fs::exists(argument.substr(0, equals), error)) return {argument.substr(0, equals), argument.substr(equals + 1)};
+    if (fs::exists(argument.substr(0, equals), error))
+      return {argument.substr(0, equals), argument.substr(equals + 1)};
   }
   return {argument, std::string()};
 }
@@ -146,8 +148,9 @@ MailSource MailSource::OpenAsFound(const std::string& path, MailFormat format) {
                            : content == FileContent::Message ? MailFormat::Eml
                                                              : MailFormat::Auto;
   if (found == MailFormat::Auto) {
-    throw MailError(path + " is not a mail source: it is neither an mbox file (starting with a \"From \" line) "
-                           "nor a message");
+    throw MailError(path +
+                    " is not a mail source: it is neither an mbox file (starting with a \"From \" line) "
+                    "nor a message");
   }
   if (format != MailFormat::Auto && format != found) {
     throw MailError(path + " holds " + FormatName(found) + " mail, not " + FormatName(format) +
@@ -211,7 +214,8 @@ void MailSource::ListTree(const std::string& directory, const std::string& prefi
   for (const fs::path& entry : directories) {
     const std::string fileName = entry.filename().string();
     if (IsMaildir(entry)) {
-      if (Wanted(entry.string(), MailFormat::Maildir)) ListMaildir(entry.string(), prefix + fileName, prefix + fileName + "\\");
+      if (Wanted(entry.string(), MailFormat::Maildir))
+        ListMaildir(entry.string(), prefix + fileName, prefix + fileName + "\\");
       continue;
     }
     // "Name.sbd" holds the subfolders of the mbox file "Name".
@@ -253,7 +257,8 @@ std::vector<std::string> MailSource::MaildirFiles(const std::string& folder) {
       } else if (fs::is_regular_file(status)) {
         files.push_back(entry.string());
       } else {
-        passedOver_.push_back({entry.string(), SpecialFileKind(entry.string()) + ", not a regular file: not read"});
+        passedOver_.push_back(
+            {entry.string(), SpecialFileKind(entry.string()) + ", not a regular file: not read"});
       }
     }
   }

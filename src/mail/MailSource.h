@@ -20,7 +20,8 @@ enum class MailFormat { Auto, Mbox, Maildir, Eml };
 struct SourceFolder {
   std::string name;  // "\" between levels; empty: the messages go into no folder
   MailFormat format = MailFormat::Mbox;
-  std::string path;  // Mbox: the mbox file. Maildir: the folder holding cur/ and new/. Eml: the directory or file
+  std::string
+      path;  // Mbox: the mbox file. Maildir: the folder holding cur/ and new/. Eml: the directory or file
   std::vector<std::string> files;  // Maildir and Eml: the message files, in name order
   bool top = false;                // the source's own level: the folder a chosen name replaces
 };

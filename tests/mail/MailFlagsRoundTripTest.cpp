@@ -39,9 +39,13 @@ TEST(MailFlagsRoundTripTest, FlagsComeBackThroughImportSplitAndExport) {
   WriteFile(src / "cur" / "5.host:2,", Message("seen by nobody"));
   WriteFile(src / "new" / "6.host", Message("new"));
   WriteFile(src / ".Sent" / "cur" / "7.host:2,RS", Message("sent and answered"));
-  const std::multiset<std::string> expected = {
-      ".|read|S", ".|replied|RS", ".|flagged|FS", ".|draft forwarded trashed|DPT", ".|seen by nobody|",
-      ".|new|",   ".Sent|sent and answered|RS"};
+  const std::multiset<std::string> expected = {".|read|S",
+                                               ".|replied|RS",
+                                               ".|flagged|FS",
+                                               ".|draft forwarded trashed|DPT",
+                                               ".|seen by nobody|",
+                                               ".|new|",
+                                               ".Sent|sent and answered|RS"};
 
   const CliResult imported = RunStore({"import", Q(dir / "mail.nsf"), Q(src.string())});
   ASSERT_EQ(imported.exitCode, 0) << imported.err.toStdString();

@@ -1,10 +1,9 @@
 // Message state read from Maildir file names and from the headers mbox
 // programs write, and the Maildir letters it goes back to.
 
-#include "mail/MailFlags.h"
-
 #include <gtest/gtest.h>
 
+#include "mail/MailFlags.h"
 #include "mail/MessageParser.h"
 
 namespace {

@@ -57,7 +57,11 @@ TEST(MailSourceTest, EveryFileOfATreeIsJudgedByItsOwnContent) {
        4,
        {{"old\\Archive", 2}, {"old\\more\\Notes", 1}},
        {}},
-      {"an mbox file starting with blank lines", {{"Inbox", "\n\n" + Mbox({a, b, c})}}, 3, {{"($Inbox)", 3}}, {}},
+      {"an mbox file starting with blank lines",
+       {{"Inbox", "\n\n" + Mbox({a, b, c})}},
+       3,
+       {{"($Inbox)", 3}},
+       {}},
       {"separators without a date",
        {{"Box", "From ann\n" + a + "\nFrom ben@example.com\n" + b + "\nFrom -\n" + c}},
        3,
@@ -69,8 +73,9 @@ TEST(MailSourceTest, EveryFileOfATreeIsJudgedByItsOwnContent) {
        {{"Box", 3}},
        {}},
       {"CRLF line ends",
-       {{"Box", "From ann@example.com Mon Jan  5 10:00:00 2015\r\nSubject: 1\r\n\r\nx\r\n\r\n"
-                "From ann@example.com Mon Jan  5 10:00:00 2015\r\nSubject: 2\r\n\r\ny\r\n"}},
+       {{"Box",
+         "From ann@example.com Mon Jan  5 10:00:00 2015\r\nSubject: 1\r\n\r\nx\r\n\r\n"
+         "From ann@example.com Mon Jan  5 10:00:00 2015\r\nSubject: 2\r\n\r\ny\r\n"}},
        2,
        {{"Box", 2}},
        {}},
@@ -166,8 +171,9 @@ TEST(MailSourceTest, SendersThatNoStrictParseAcceptsAreListedAndSplitBy) {
   for (const char* address : {"j..kean@example.com", ".elizondo@example.com", "ann@example.com"})
     EXPECT_TRUE(senders.out.contains(address)) << address << " in " << senders.out.toStdString();
   fs::create_directories(dir.Path() / "out");
-  const CliResult split = RunSplit({"--mode", "sender", "--sender", "j..kean@example.com", Q(dir / "mail.nsf"),
-                                    Q(dir / "out"), "--exclude", "($Sent)", "--exclude", "($All)", "--json"});
+  const CliResult split =
+      RunSplit({"--mode", "sender", "--sender", "j..kean@example.com", Q(dir / "mail.nsf"), Q(dir / "out"),
+                "--exclude", "($Sent)", "--exclude", "($All)", "--json"});
   ASSERT_EQ(split.exitCode, 0) << split.err.toStdString() << split.out.toStdString();
   int documents = 0;
   for (const fs::directory_entry& entry : fs::directory_iterator(dir.Path() / "out")) {
@@ -235,12 +241,13 @@ namespace {
 
 TEST(MailSourceTest, TheReportSaysWhatBecameOfEachSourceFile) {
   TempDir dir;
-  const std::string file =
-      Mbox({Message("dated"), Message("dated"), Message("flagged", "Ann <ann@example.com>", "Status: RO\n")}) +
-      "From ann@example.com Mon Jan  5 10:00:00 1979\n\x01\x02 not a header\n\n";
+  const std::string file = Mbox({Message("dated"), Message("dated"),
+                                 Message("flagged", "Ann <ann@example.com>", "Status: RO\n")}) +
+                           "From ann@example.com Mon Jan  5 10:00:00 1979\n\x01\x02 not a header\n\n";
   WriteFile(dir.Path() / "Inbox", file);
   WriteFile(dir.Path() / "md" / "cur" / "1.host:2,S", Message("in a Maildir"));
-  const CliResult result = RunStore({"import", Q(dir / "out.nsf"), Q(dir / "Inbox"), Q(dir / "md"), "--json"});
+  const CliResult result =
+      RunStore({"import", Q(dir / "out.nsf"), Q(dir / "Inbox"), Q(dir / "md"), "--json"});
   EXPECT_EQ(result.exitCode, 3) << result.err.toStdString();
   const QJsonArray files = result.Json()["files"].toArray();
   ASSERT_EQ(files.size(), 2);
