@@ -35,7 +35,7 @@ struct ImportReport {
   std::vector<MessageProblem> refused;   // not imported
   std::vector<MessageProblem> damaged;   // imported with what could be read, kept whole
   std::vector<MessageProblem> passedOver;  // files and links of a source not read, with the reason
-  std::vector<SourceFileReport> files;    // in import order
+  std::vector<SourceFileReport> files;     // in import order
 
   bool Complete() const { return refused.empty() && passedOver.empty(); }
 };

@@ -27,7 +27,8 @@ std::string Comparable(const std::string& name) {
 template <std::size_t N>
 bool IsOneOf(const std::string& name, const char* const (&names)[N]) {
   const std::string comparable = Comparable(name);
-  return std::any_of(std::begin(names), std::end(names), [&](const char* known) { return comparable == known; });
+  return std::any_of(std::begin(names), std::end(names),
+                     [&](const char* known) { return comparable == known; });
 }
 
 }  // namespace

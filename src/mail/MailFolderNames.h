@@ -15,10 +15,19 @@ inline constexpr const char* kUnfiledFolder = "Unfiled";
 // The names mail programs give their inbox and sent folders, in lower case
 // with spaces; a folder name matches in any letter case, with "_" for a
 // space and around spaces or underscores ("_sent_mail", "SENT_ITEMS").
-inline constexpr const char* kInboxNames[] = {"inbox", "posteingang", "boîte de réception", "bandeja de entrada"};
-inline constexpr const char* kSentNames[] = {
-    "sent",      "sent items",         "sent mail", "sent messages",    "gesendet", "gesendete objekte",
-    "gesendete elemente", "envoyés", "éléments envoyés", "enviados", "elementos enviados"};
+inline constexpr const char* kInboxNames[] = {"inbox", "posteingang", "boîte de réception",
+                                              "bandeja de entrada"};
+inline constexpr const char* kSentNames[] = {"sent",
+                                             "sent items",
+                                             "sent mail",
+                                             "sent messages",
+                                             "gesendet",
+                                             "gesendete objekte",
+                                             "gesendete elemente",
+                                             "envoyés",
+                                             "éléments envoyés",
+                                             "enviados",
+                                             "elementos enviados"};
 
 // An inbox name, at the top level.
 bool IsInboxName(const std::string& name);

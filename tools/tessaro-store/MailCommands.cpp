@@ -85,8 +85,8 @@ int MailCommands::Import(const std::vector<std::string>& args, std::ostream& out
     // Every source is checked before the database is made.
     for (std::size_t i = 1; i < line.Positionals().size(); ++i) {
       const auto [source, folder] = mail::MailSource::SplitFolderArgument(line.Positionals()[i]);
-      sources.push_back(
-          mail::MailSource::Open(source, format, {folder, line.Value("strip-prefix").value_or(std::string())}));
+      sources.push_back(mail::MailSource::Open(source, format,
+                                               {folder, line.Value("strip-prefix").value_or(std::string())}));
     }
   } catch (const mail::MailError& error) {
     throw ToolError::Failure(error.what());
