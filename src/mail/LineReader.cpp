@@ -1,6 +1,5 @@
 #include "mail/LineReader.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>

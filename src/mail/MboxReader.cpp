@@ -12,8 +12,6 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
 }
 
-bool IsBlank(std::string_view line) { return IsBlankLine(line); }
-
 // A Content-Length beyond this is not trusted to frame a body: reading it
 // would hold most of the file at once.
 constexpr std::uint64_t kMaxFramedBytes = 1ULL << 30;
@@ -98,7 +96,7 @@ void MboxReader::Start() {
       atEnd_ = true;
       return;
     }
-  } while (IsBlank(first));
+  } while (IsBlankLine(first));
   // The first line separates whatever it carries; content before any
   // separator is kept as a message of its own.
   if (StartsWith(first, "From ")) {
@@ -117,7 +115,7 @@ MboxReader::Framing MboxReader::ReadFramedBody(std::uint64_t length, std::string
     std::uint64_t lineOffset = lines_.Offset();
     if (!lines_.Next(&line)) {
       framing = Framing::Ended;
-    } else if (IsBlank(line)) {
+    } else if (IsBlankLine(line)) {
       lineOffset = lines_.Offset();
       if (!lines_.Next(&line)) {
         framing = Framing::Ended;
@@ -148,7 +146,7 @@ bool MboxReader::Next(MboxMessage* message) {
   message->bytes.reserve(64 * 1024);  // most messages fit without growing
   message->cutOff = false;
 
-  bool inHeader = !IsBlank(message->bytes);
+  bool inHeader = !IsBlankLine(message->bytes);
   bool previousBlank = false;
   std::optional<std::uint64_t> contentLength;
   if (inHeader && !message->bytes.empty()) contentLength = ContentLength(message->bytes);
@@ -164,7 +162,7 @@ bool MboxReader::Next(MboxMessage* message) {
       TakeSeparator(line, offset);
       break;
     }
-    const bool blank = IsBlank(line);
+    const bool blank = IsBlankLine(line);
     if (inHeader && !blank) {
       if (!contentLength) contentLength = ContentLength(line);
       message->bytes.append(Unquoted(line));
