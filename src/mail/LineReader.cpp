@@ -53,7 +53,7 @@ bool LineReader::Next(std::string_view* line) {
       return true;
     }
     const std::size_t scanned = end_ - begin_;
-    if (!Fill()) break;
+    if (scanned >= kLongestLine || !Fill()) break;
     searched = begin_ + scanned;
   }
   if (begin_ == end_) return false;

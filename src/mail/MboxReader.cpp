@@ -12,9 +12,7 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
 }
 
-// A Content-Length beyond this is not trusted to frame a body: reading it
-// would hold most of the file at once.
-constexpr std::uint64_t kMaxFramedBytes = 1ULL << 30;
+bool EndsLine(std::string_view line) { return !line.empty() && line.back() == '\n'; }
 
 std::string_view WithoutEnding(std::string_view line) {
   if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
@@ -67,8 +65,19 @@ bool MboxReader::NextLine(std::string_view* line, std::uint64_t* offset) {
   return lines_.Next(line);
 }
 
+void MboxReader::Append(MboxMessage* message, std::string_view text) const {
+  if (message->tooLarge) return;
+  if (message->bytes.size() + text.size() > largestMessage_) {
+    message->tooLarge = true;
+    std::string().swap(message->bytes);  // the memory goes back at once
+    return;
+  }
+  message->bytes.append(text);
+}
+
 bool MboxReader::StartsMessage(std::string_view* line, bool afterBlank) {
-  if (!StartsWith(*line, "From ")) return false;
+  // A "From " line of many megabytes that comes in pieces separates nothing.
+  if (!StartsWith(*line, "From ") || !EndsLine(*line)) return false;
   if (afterBlank && SeparatorDate(WithoutEnding(*line)).has_value()) return true;
   candidate_.assign(line->data(), line->size());
   *line = candidate_;
@@ -110,7 +119,9 @@ MboxReader::Framing MboxReader::ReadFramedBody(std::uint64_t length, std::string
   const std::uint64_t start = lines_.Offset();
   std::string body;
   Framing framing = Framing::Failed;
-  if (length <= kMaxFramedBytes && lines_.Read(length, &body) == length) {
+  // A Content-Length beyond the largest message is not trusted: reading it
+  // would hold most of the file at once.
+  if (length <= largestMessage_ && lines_.Read(length, &body) == length) {
     std::string_view line;
     std::uint64_t lineOffset = lines_.Offset();
     if (!lines_.Next(&line)) {
@@ -145,9 +156,11 @@ bool MboxReader::Next(MboxMessage* message) {
   pendingFirstLine_.clear();
   message->bytes.reserve(64 * 1024);  // most messages fit without growing
   message->cutOff = false;
+  message->tooLarge = false;
 
   bool inHeader = !IsBlankLine(message->bytes);
   bool previousBlank = false;
+  bool midLine = !message->bytes.empty() && !EndsLine(message->bytes);  // the last line came in part
   std::optional<std::uint64_t> contentLength;
   if (inHeader && !message->bytes.empty()) contentLength = ContentLength(message->bytes);
   for (;;) {
@@ -158,20 +171,26 @@ bool MboxReader::Next(MboxMessage* message) {
       message->cutOff = inHeader || (!message->bytes.empty() && message->bytes.back() != '\n');
       break;
     }
+    if (midLine) {
+      Append(message, line);
+      midLine = !EndsLine(line);
+      continue;
+    }
     if (StartsMessage(&line, previousBlank)) {
       TakeSeparator(line, offset);
       break;
     }
+    midLine = !EndsLine(line);
     const bool blank = IsBlankLine(line);
     if (inHeader && !blank) {
       if (!contentLength) contentLength = ContentLength(line);
-      message->bytes.append(Unquoted(line));
+      Append(message, Unquoted(line));
       continue;
     }
     if (inHeader) {
       inHeader = false;
-      message->bytes.append(line);
-      if (contentLength) {
+      Append(message, line);
+      if (contentLength && !message->tooLarge) {
         const Framing framing = ReadFramedBody(*contentLength, &message->bytes);
         if (framing == Framing::Ended) atEnd_ = true;
         if (framing != Framing::Failed) return true;
@@ -179,7 +198,7 @@ bool MboxReader::Next(MboxMessage* message) {
       previousBlank = true;
       continue;
     }
-    message->bytes.append(Unquoted(line));
+    Append(message, Unquoted(line));
     previousBlank = blank;
   }
   DropFileBlankLine(&message->bytes);

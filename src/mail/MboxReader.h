@@ -23,12 +23,15 @@ struct MboxMessage {
   std::uint64_t offset = 0;  // where the message (its separator line) starts in the file
   std::string bytes;         // the message after the separator
   bool cutOff = false;       // the file ends inside its header block
+  bool tooLarge = false;     // longer than the reader keeps: `bytes` is empty
 };
 
 class MboxReader {
  public:
-  // Throws MailError when the file cannot be read.
-  explicit MboxReader(const std::string& path) : lines_(path) {}
+  // Throws MailError when the file cannot be read. A message longer than
+  // `largestMessage` is read over, not kept, and marked as too large.
+  explicit MboxReader(const std::string& path, std::uint64_t largestMessage = UINT64_MAX)
+      : lines_(path), largestMessage_(largestMessage) {}
 
   // The next message; false when the file has no more. Throws MailError on a
   // read error.
@@ -47,8 +50,11 @@ class MboxReader {
   // Whether the "From " line `*line` starts the next message. May look one
   // line ahead; `*line` then views a copy.
   bool StartsMessage(std::string_view* line, bool afterBlank);
+  // Adds to the message's bytes unless it has grown too large.
+  void Append(MboxMessage* message, std::string_view text) const;
 
   LineReader lines_;
+  std::uint64_t largestMessage_;
   bool started_ = false;
   bool atEnd_ = false;
   std::string pendingSeparator_;

@@ -136,7 +136,7 @@ void MessagePipeline::Produce() {
 }
 
 void MessagePipeline::ReadMbox() {
-  MboxReader reader(folder_.path);
+  MboxReader reader(folder_.path, kMaxMessageBytes);
   for (MboxMessage mbox; reader.Next(&mbox);) {
     ReadMessage message;
     message.position = folder_.path + " at byte " + std::to_string(mbox.offset);
@@ -144,6 +144,7 @@ void MessagePipeline::ReadMbox() {
     message.file = folder_.path;
     message.unreadUnlessSaid = true;
     if (mbox.cutOff) message.fault = "the mbox file ends inside the message";
+    if (mbox.tooLarge) message.refusal = kTooLarge;
     message.bytes = std::move(mbox.bytes);
     if (!Push(std::move(message))) return;
   }

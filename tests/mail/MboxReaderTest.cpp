@@ -115,6 +115,30 @@ TEST(MboxReaderTest, SplitsUnquotesAndFramesMessages) {
   }
 }
 
+TEST(MboxReaderTest, LongLinesAndLargeMessagesAreNeverHeldWhole) {
+  // A line longer than the reader takes at once comes in pieces and is kept whole.
+  const std::string longLine = "S: long\n\n" + std::string(mail::LineReader::kLongestLine + 100, 'x') + "\n";
+  std::vector<mail::MboxMessage> messages =
+      ReadAll(WriteFile("long", std::string(kSep1) + longLine + "\n" + kSep2 + "S: 2\n\ny\n"));
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_TRUE(messages[0].bytes == longLine);
+  EXPECT_EQ(messages[1].bytes, "S: 2\n\ny\n");
+
+  // A message beyond the largest kept is read over and marked; the next one is whole.
+  const std::string large = "S: large\n\n" + std::string(500, 'y') + "\n";
+  mail::MboxReader reader(WriteFile("large", std::string(kSep1) + "S: 1\n\nx\n\n" + kSep2 + large + "\n" +
+                                                 kSep1 + "S: 3\n\nz\n"),
+                          100);
+  messages.clear();
+  for (mail::MboxMessage message; reader.Next(&message);) messages.push_back(message);
+  ASSERT_EQ(messages.size(), 3u);
+  EXPECT_FALSE(messages[0].tooLarge);
+  EXPECT_TRUE(messages[1].tooLarge);
+  EXPECT_EQ(messages[1].bytes, "");
+  EXPECT_EQ(messages[2].bytes, "S: 3\n\nz\n");
+  EXPECT_FALSE(messages[2].tooLarge);
+}
+
 TEST(MboxReaderTest, KeepsSeparatorsAndOffsets) {
   const std::string file = std::string(kSep1) + "S: 1\n\n\n" + kSep2 + "S: 2\n\n";
   const std::vector<mail::MboxMessage> messages = ReadAll(WriteFile("offsets", file));
