@@ -119,6 +119,13 @@ QString NameWithParents(const QString& path, int depth) {
 // their parent folders before it until the names differ: "alice-mail",
 // "bob-mail". Names that still meet are refused.
 bool NameOutputs(std::vector<Mailbox>& mailboxes) {
+  for (const Mailbox& mailbox : mailboxes) {
+    if (BaseName(mailbox.path).compare(QLatin1String(kSetAsideFolderName), Qt::CaseInsensitive) == 0) {
+      Say(QStringLiteral("the output name '%1' of '%2' is kept for set-aside outputs; rename the mailbox")
+              .arg(BaseName(mailbox.path), mailbox.path));
+      return false;
+    }
+  }
   std::vector<int> depth(mailboxes.size(), 0);
   for (;;) {
     std::map<QString, std::vector<std::size_t>> byName;
@@ -129,8 +136,7 @@ bool NameOutputs(std::vector<Mailbox>& mailboxes) {
     bool grown = false;
     bool refused = false;
     for (const auto& [folded, members] : byName) {
-      const bool reserved = folded == QLatin1String(kSetAsideFolderName);
-      if (members.size() < 2 && !reserved) continue;
+      if (members.size() < 2) continue;
       bool memberGrew = false;
       for (const std::size_t i : members) {
         if (NameWithParents(mailboxes[i].path, depth[i] + 1) != mailboxes[i].name) {
@@ -144,10 +150,8 @@ bool NameOutputs(std::vector<Mailbox>& mailboxes) {
       }
       QStringList paths;
       for (const std::size_t i : members) paths.append(mailboxes[i].path);
-      Say(reserved ? QStringLiteral("the output name '%1' of %2 is kept for set-aside outputs; rename the mailbox")
-                         .arg(mailboxes[members[0]].name, paths.join(QStringLiteral(", ")))
-                   : QStringLiteral("the output folders of %1 would all be named '%2'; rename one of them")
-                         .arg(paths.join(QStringLiteral(", ")), mailboxes[members[0]].name));
+      Say(QStringLiteral("the output folders of %1 would all be named '%2'; rename one of them")
+              .arg(paths.join(QStringLiteral(", ")), mailboxes[members[0]].name));
       refused = true;
     }
     if (refused) return false;
