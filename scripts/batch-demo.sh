@@ -61,17 +61,32 @@ last=$((mailboxes - 1))
 # finished (also with losses) is passed over at once by --batch-run itself.
 batch=(parallel --will-cite --jobs "$jobs" --joblog joblog.txt --resume-failed
        "$bin/tessaro-split" --batch-run jobs.jsonl --index {} ::: $(seq 0 "$last"))
-finished() { find out -name tessaro-job.json | wc -l; }
+finished() { find out -path out/.partial -prune -o -name tessaro-job.json -print | wc -l; }
+# Jobs that have begun writing (a run log, a database) and have no report yet.
+running() {
+  local folder count=0
+  for folder in out/*/; do
+    [ -e "$folder/tessaro-job.json" ] || [ -z "$(ls -A "$folder")" ] || count=$((count + 1))
+  done
+  echo "$count"
+}
 
 if [ "$kill_halfway" = 1 ]; then
-  echo "== Run 1: parallel --jobs $jobs, killed (SIGKILL, with every job it runs) once half the jobs have finished"
-  # A session of its own, so that one kill reaches parallel and its jobs as a crash would.
+  echo "== Run 1: parallel --jobs $jobs, killed (SIGKILL, with every job it runs) once half the jobs have"
+  echo "   finished and another is writing its outputs"
+  # A session of its own, so that the kill reaches parallel and every job as a
+  # crash would (parallel gives each job a process group of its own).
   setsid "${batch[@]}" >/dev/null 2>run1.log &
   leader=$!
-  while kill -0 "$leader" 2>/dev/null && [ "$(finished)" -lt $((mailboxes / 2)) ]; do sleep 0.02; done
-  kill -KILL -- "-$leader" 2>/dev/null || echo "(the run ended before the kill)"
+  while kill -0 "$leader" 2>/dev/null &&
+    { [ "$(finished)" -lt $((mailboxes / 2)) ] || [ "$(running)" -eq 0 ]; }; do
+    sleep 0.01
+  done
+  # Again until none is left: a job forked while the kill went round escapes it.
+  pkill -KILL --session "$leader" || echo "(the run ended before the kill)"
+  while pkill -KILL --session "$leader"; do sleep 0.05; done
   wait "$leader" 2>/dev/null || true
-  echo "Jobs with a report after the kill: $(finished) of $mailboxes"
+  echo "After the kill: $(finished) of $mailboxes jobs finished, $(running) with outputs begun and no report"
   "$bin/tessaro-split" --batch-report jobs.jsonl | tail -n 6 || true
   echo
 fi
