@@ -76,16 +76,16 @@ if [ "$kill_halfway" = 1 ]; then
   echo "   finished and another is writing its outputs"
   # A session of its own, so that the kill reaches parallel and every job as a
   # crash would (parallel gives each job a process group of its own).
-  setsid "${batch[@]}" >/dev/null 2>run1.log &
-  leader=$!
+  # Started from a subshell, so that its death by SIGKILL is not reported as news.
+  leader=$(setsid "${batch[@]}" >/dev/null 2>run1.log & echo $!)
   while kill -0 "$leader" 2>/dev/null &&
     { [ "$(finished)" -lt $((mailboxes / 2)) ] || [ "$(running)" -eq 0 ]; }; do
     sleep 0.01
   done
-  # Again until none is left: a job forked while the kill went round escapes it.
+  # Again until none is left alive (zombies wait for their reaper): a job
+  # forked while the kill went round escapes it.
   pkill -KILL --session "$leader" || echo "(the run ended before the kill)"
-  while pkill -KILL --session "$leader"; do sleep 0.05; done
-  wait "$leader" 2>/dev/null || true
+  for _ in $(seq 100); do pkill -KILL --session "$leader" --runstates R,S,D,T || break; sleep 0.02; done
   echo "After the kill: $(finished) of $mailboxes jobs finished, $(running) with outputs begun and no report"
   "$bin/tessaro-split" --batch-report jobs.jsonl | tail -n 6 || true
   echo
