@@ -36,11 +36,12 @@ class BatchCliTest : public ::testing::Test {
     QDir(g_mailboxes->dir.path()).mkpath(QStringLiteral("bob"));
     int seed = 1;
     for (const char* name : {"a.nsf", "b.nsf", "alice/mail.nsf", "bob/mail.nsf"}) {
-      const Result made = RunProgram(BinPath(QStringLiteral("tessaro-store")),
-                                     {QStringLiteral("demo"), g_mailboxes->Path(QLatin1String(name)),
-                                      QStringLiteral("--mails"), QStringLiteral("50"), QStringLiteral("--seed"),
-                                      QString::number(seed++), QStringLiteral("--target-mb"), QStringLiteral("1")},
-                                     g_mailboxes->dir.path());
+      const Result made =
+          RunProgram(BinPath(QStringLiteral("tessaro-store")),
+                     {QStringLiteral("demo"), g_mailboxes->Path(QLatin1String(name)),
+                      QStringLiteral("--mails"), QStringLiteral("50"), QStringLiteral("--seed"),
+                      QString::number(seed++), QStringLiteral("--target-mb"), QStringLiteral("1")},
+                     g_mailboxes->dir.path());
       ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
     }
   }
@@ -108,17 +109,18 @@ TEST_F(BatchCliTest, PlanWritesOneJobPerMailboxAndNamesSameNamedMailboxesApart) 
   // A folder search, an argument and a list file; the search passes over the
   // output root even when it lies inside the searched folder.
   QDir(dir_.path()).mkpath(QStringLiteral("tree/out/earlier"));
-  ASSERT_TRUE(QFile::copy(Mailbox(QStringLiteral("a.nsf")), Path(QStringLiteral("tree/out/earlier/old.nsf"))));
+  ASSERT_TRUE(
+      QFile::copy(Mailbox(QStringLiteral("a.nsf")), Path(QStringLiteral("tree/out/earlier/old.nsf"))));
   ASSERT_TRUE(QFile::copy(Mailbox(QStringLiteral("b.nsf")), Path(QStringLiteral("tree/b.NSF"))));
   QFile list(Path(QStringLiteral("list.txt")));
   ASSERT_TRUE(list.open(QIODevice::WriteOnly));
   list.write(("# users\n" + Mailbox(QStringLiteral("alice/mail.nsf")) + "\n\n").toUtf8());
   list.close();
-  const Result plan =
-      Batch({QStringLiteral("--batch-plan"), Jobs(), QStringLiteral("--output-root"), Path(QStringLiteral("tree/out")),
-             QStringLiteral("--sources-from"), list.fileName(), QStringLiteral("--mode"), QStringLiteral("size"),
-             QStringLiteral("--size"), QStringLiteral("40"), QStringLiteral("--force"), Path(QStringLiteral("tree")),
-             Mailbox(QStringLiteral("bob/mail.nsf"))});
+  const Result plan = Batch({QStringLiteral("--batch-plan"), Jobs(), QStringLiteral("--output-root"),
+                             Path(QStringLiteral("tree/out")), QStringLiteral("--sources-from"),
+                             list.fileName(), QStringLiteral("--mode"), QStringLiteral("size"),
+                             QStringLiteral("--size"), QStringLiteral("40"), QStringLiteral("--force"),
+                             Path(QStringLiteral("tree")), Mailbox(QStringLiteral("bob/mail.nsf"))});
   ASSERT_EQ(plan.exitCode, 0) << plan.err.toStdString();
 
   const std::vector<QJsonObject> jobs = JobLines();
@@ -147,7 +149,9 @@ TEST_F(BatchCliTest, PlanWritesOneJobPerMailboxAndNamesSameNamedMailboxesApart) 
 TEST_F(BatchCliTest, PlanRefusesTheSameMailboxTwiceAndOutputsThatMeet) {
   const QString a = Mailbox(QStringLiteral("a.nsf"));
   ASSERT_TRUE(QFile::link(a, Path(QStringLiteral("link.nsf"))));
-  ASSERT_EQ(::link(QFile::encodeName(a).constData(), QFile::encodeName(Path(QStringLiteral("hard.nsf"))).constData()), 0);
+  ASSERT_EQ(::link(QFile::encodeName(a).constData(),
+                   QFile::encodeName(Path(QStringLiteral("hard.nsf"))).constData()),
+            0);
   QDir(dir_.path()).mkpath(QStringLiteral("cases"));
   ASSERT_TRUE(QFile::copy(a, Path(QStringLiteral("cases/Mail.nsf"))));
   ASSERT_TRUE(QFile::copy(a, Path(QStringLiteral("cases/mail.nsf"))));
@@ -164,18 +168,26 @@ TEST_F(BatchCliTest, PlanRefusesTheSameMailboxTwiceAndOutputsThatMeet) {
       {"through a symbolic link", {a, Path(QStringLiteral("link.nsf"))}, 7, "are the same mailbox"},
       {"through a hard link", {a, Path(QStringLiteral("hard.nsf"))}, 7, "are the same mailbox"},
       {"names that differ only in case", {Path(QStringLiteral("cases"))}, 7, "would all be named"},
-      {"the set-aside folder's name", {Path(QStringLiteral(".partial.nsf"))}, 7, "kept for set-aside outputs"},
+      {"the set-aside folder's name",
+       {Path(QStringLiteral(".partial.nsf"))},
+       7,
+       "kept for set-aside outputs"},
       {"a missing source", {a, Path(QStringLiteral("gone.nsf"))}, 3, "does not exist"},
-      {"no mode", {QStringLiteral("--batch-plan"), Jobs(), QStringLiteral("--output-root"), Out(), a}, 2,
+      {"no mode",
+       {QStringLiteral("--batch-plan"), Jobs(), QStringLiteral("--output-root"), Out(), a},
+       2,
        "--mode"},
       {"a job file that exists",
-       {QStringLiteral("--batch-plan"), Path(QStringLiteral("taken.jsonl")), QStringLiteral("--output-root"), Out(),
-        QStringLiteral("--mode"), QStringLiteral("folders"), a},
-       7, "never replaces"},
+       {QStringLiteral("--batch-plan"), Path(QStringLiteral("taken.jsonl")), QStringLiteral("--output-root"),
+        Out(), QStringLiteral("--mode"), QStringLiteral("folders"), a},
+       7,
+       "never replaces"},
       {"an option of another command",
-       {QStringLiteral("--batch-plan"), Jobs(), QStringLiteral("--output-root"), Out(), QStringLiteral("--index"),
-        QStringLiteral("1"), QStringLiteral("--mode"), QStringLiteral("folders"), a},
-       2, "does not go with"},
+       {QStringLiteral("--batch-plan"), Jobs(), QStringLiteral("--output-root"), Out(),
+        QStringLiteral("--index"), QStringLiteral("1"), QStringLiteral("--mode"), QStringLiteral("folders"),
+        a},
+       2,
+       "does not go with"},
   };
   for (const auto& c : cases) {
     const bool whole = c.args.first().startsWith(QLatin1String("--batch"));
@@ -198,11 +210,9 @@ TEST_F(BatchCliTest, RunTakesItsIndexFromTheEngineAndRunsThatJobAlone) {
     const char* value;
     int ran;  // -1: refused with exit code 2
   } cases[] = {
-      {"JOB_COMPLETION_INDEX", "2", 2},
-      {"SLURM_ARRAY_TASK_ID", "1", 1},
+      {"JOB_COMPLETION_INDEX", "2", 2},  {"SLURM_ARRAY_TASK_ID", "1", 1},
       {"JOB_COMPLETION_INDEX", "3", -1},  // past the last job
-      {"SLURM_ARRAY_TASK_ID", "x", -1},
-      {"NO_ENGINE", "0", -1},
+      {"SLURM_ARRAY_TASK_ID", "x", -1},  {"NO_ENGINE", "0", -1},
   };
   std::set<QString> ran;
   for (const auto& c : cases) {
@@ -211,7 +221,8 @@ TEST_F(BatchCliTest, RunTakesItsIndexFromTheEngineAndRunsThatJobAlone) {
     const Result run = Batch({QStringLiteral("--batch-run"), Jobs()}, env);
     if (c.ran >= 0) {
       ran.insert(names[c.ran]);
-      EXPECT_EQ(run.exitCode, 9) << c.variable << ": " << run.err.toStdString();  // demo mailboxes hold damage
+      EXPECT_EQ(run.exitCode, 9) << c.variable << ": "
+                                 << run.err.toStdString();  // demo mailboxes hold damage
     } else {
       EXPECT_EQ(run.exitCode, 2) << c.variable << "=" << c.value;
     }
@@ -224,13 +235,15 @@ TEST_F(BatchCliTest, RunTakesItsIndexFromTheEngineAndRunsThatJobAlone) {
   const QJsonObject report = ReadJson(Out(QStringLiteral("b/tessaro-job.json")));
   EXPECT_EQ(report.value(QStringLiteral("exitCode")).toInt(), 9);
   EXPECT_EQ(report.value(QStringLiteral("status")).toString(), QStringLiteral("finished with losses"));
-  EXPECT_EQ(report.value(QStringLiteral("bytesIn")).toInteger(), QFileInfo(Mailbox(QStringLiteral("b.nsf"))).size());
+  EXPECT_EQ(report.value(QStringLiteral("bytesIn")).toInteger(),
+            QFileInfo(Mailbox(QStringLiteral("b.nsf"))).size());
   EXPECT_GT(report.value(QStringLiteral("documentsIn")).toInteger(),
             report.value(QStringLiteral("documentsOut")).toInteger());
   EXPECT_GT(report.value(QStringLiteral("documentsOut")).toInteger(), 0);
   EXPECT_GT(report.value(QStringLiteral("bytesOut")).toInteger(), 0);
   EXPECT_EQ(report.value(QStringLiteral("run")).toObject().value(QStringLiteral("exitCode")).toInt(), 9);
-  EXPECT_TRUE(report.value(QStringLiteral("reason")).toString().contains(QStringLiteral("could not be opened")));
+  EXPECT_TRUE(
+      report.value(QStringLiteral("reason")).toString().contains(QStringLiteral("could not be opened")));
   // The run log lies with the job, not in the home of whoever ran it.
   EXPECT_TRUE(report.value(QStringLiteral("run"))
                   .toObject()
@@ -269,7 +282,8 @@ TEST_F(BatchCliTest, ReRunPassesOverFinishedJobsAndSetsUnfinishedOutputsAside) {
     }
     const Result run = Run(1);
     EXPECT_EQ(run.exitCode, 9) << run.err.toStdString();
-    const QString setAside = ReadJson(Out(QStringLiteral("b/tessaro-job.json"))).value(QStringLiteral("setAside")).toString();
+    const QString setAside =
+        ReadJson(Out(QStringLiteral("b/tessaro-job.json"))).value(QStringLiteral("setAside")).toString();
     EXPECT_TRUE(setAside.startsWith(Out(QStringLiteral(".partial/b.")))) << setAside.toStdString();
     QFile kept(setAside + QStringLiteral("/SplitDaterange0.nsf"));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << withStoppedReport;
@@ -293,7 +307,8 @@ TEST_F(BatchCliTest, StopReachesTheSplitAndItsReportSaysSo) {
             {QStringLiteral("--batch-run"), Jobs(), QStringLiteral("--index"), QStringLiteral("0")});
   ASSERT_TRUE(run.waitForStarted());
   // Stopped once the split has begun its first database.
-  for (int i = 0; i < 2000 && QDir(Out(QStringLiteral("big"))).entryList({QStringLiteral("*.nsf")}).isEmpty(); ++i)
+  for (int i = 0; i < 2000 && QDir(Out(QStringLiteral("big"))).entryList({QStringLiteral("*.nsf")}).isEmpty();
+       ++i)
     QThread::msleep(2);
   ::kill(static_cast<pid_t>(run.processId()), SIGTERM);
   ASSERT_TRUE(run.waitForFinished(30000));
@@ -321,7 +336,8 @@ TEST_F(BatchCliTest, ReportCountsEveryKindOfJobAndExitsZeroOnlyWhenAllAreDone) {
     if (!manifest.isUndefined()) run.insert(QStringLiteral("manifest"), manifest);
     report.insert(QStringLiteral("run"), run);
     QDir().mkpath(jobs[index].value(QStringLiteral("output")).toString());
-    WriteJson(jobs[index].value(QStringLiteral("output")).toString() + QStringLiteral("/tessaro-job.json"), report);
+    WriteJson(jobs[index].value(QStringLiteral("output")).toString() + QStringLiteral("/tessaro-job.json"),
+              report);
   };
   const struct {
     const char* name;
@@ -336,7 +352,8 @@ TEST_F(BatchCliTest, ReportCountsEveryKindOfJobAndExitsZeroOnlyWhenAllAreDone) {
   for (const auto& c : cases) {
     for (std::size_t i = 0; i < jobs.size(); ++i) {
       QFile::remove(jobs[i].value(QStringLiteral("output")).toString() + QStringLiteral("/tessaro-job.json"));
-      if (c.exitCodes[i] >= 0) leave(i, c.exitCodes[i], i == 0 ? QJsonValue(QStringLiteral("/m/run.manifest")) : QJsonValue());
+      if (c.exitCodes[i] >= 0)
+        leave(i, c.exitCodes[i], i == 0 ? QJsonValue(QStringLiteral("/m/run.manifest")) : QJsonValue());
     }
     int exitCode = -1;
     const QJsonObject report = Report(nullptr, &exitCode);
@@ -354,7 +371,8 @@ TEST_F(BatchCliTest, ReportCountsEveryKindOfJobAndExitsZeroOnlyWhenAllAreDone) {
               (4 - count(-1)) * finished.value(QStringLiteral("documentsIn")).toInteger())
         << c.name;
     const QJsonObject first = report.value(QStringLiteral("jobs")).toArray().first().toObject();
-    EXPECT_EQ(first.value(QStringLiteral("manifest")).toString(), QStringLiteral("/m/run.manifest")) << c.name;
+    EXPECT_EQ(first.value(QStringLiteral("manifest")).toString(), QStringLiteral("/m/run.manifest"))
+        << c.name;
   }
 
   // In the table: the failed job's exit code and reason, and a report that

@@ -9,12 +9,14 @@
 #include "SplitOptions.h"
 
 const char* const kBatchUsage =
-    "Usage: tessaro-split --batch-plan JOBFILE --output-root ROOT [SOURCE|FOLDER]... [--sources-from FILE]...\n"
+    "Usage: tessaro-split --batch-plan JOBFILE --output-root ROOT [SOURCE|FOLDER]... [--sources-from "
+    "FILE]...\n"
     "                     --mode MODE [split options]\n"
     "  or:  tessaro-split --batch-run JOBFILE [--index N]\n"
     "  or:  tessaro-split --batch-report JOBFILE [--json]\n"
     "\n"
-    "Splits many mailboxes, one job each, run by GNU parallel, a Kubernetes Indexed Job or a Slurm job array.\n"
+    "Splits many mailboxes, one job each, run by GNU parallel, a Kubernetes Indexed Job or a Slurm job "
+    "array.\n"
     "\n"
     "  --batch-plan JOBFILE   writes one JSON line per mailbox: its source, its output folder ROOT/NAME\n"
     "                         (NAME after the mailbox; mailboxes of the same name get their parent\n"
@@ -39,8 +41,8 @@ namespace {
 
 constexpr const char* kBatchCommands[] = {"batch-plan", "batch-run", "batch-report"};
 // The split options a plan passes on to every job, in this order.
-constexpr const char* kSplitValueOptions[] = {"mode", "folder", "exclude", "range", "period",
-                                              "sender", "size", "unit"};
+constexpr const char* kSplitValueOptions[] = {"mode",   "folder", "exclude", "range",
+                                              "period", "sender", "size",    "unit"};
 
 int Refuse(const QString& message) {
   std::fprintf(stderr, "tessaro-split: %s\n\n%s", qPrintable(message), kBatchUsage);
@@ -61,8 +63,9 @@ QStringList SplitArguments(const QCommandLineParser& parser) {
 QString OptionOutOfPlace(const QCommandLineParser& parser, const QString& command) {
   const bool plan = command == QLatin1String("batch-plan");
   for (const QString& name : parser.optionNames()) {
-    const bool fits = name == command || (plan && name != QLatin1String("index") && name != QLatin1String("json") &&
-                                          !name.startsWith(QLatin1String("batch-"))) ||
+    const bool fits = name == command ||
+                      (plan && name != QLatin1String("index") && name != QLatin1String("json") &&
+                       !name.startsWith(QLatin1String("batch-"))) ||
                       (command == QLatin1String("batch-run") && name == QLatin1String("index")) ||
                       (command == QLatin1String("batch-report") && name == QLatin1String("json"));
     if (!fits) return QStringLiteral("--%1 does not go with --%2").arg(name, command);
@@ -83,8 +86,10 @@ bool IsBatchCommand(const QStringList& args) {
 
 int RunBatchCommand(const QStringList& arguments) {
   QCommandLineParser parser;
-  for (const char* command : kBatchCommands) parser.addOption({QLatin1String(command), {}, QStringLiteral("JOBFILE")});
-  for (const char* name : kSplitValueOptions) parser.addOption({QLatin1String(name), {}, QStringLiteral("VALUE")});
+  for (const char* command : kBatchCommands)
+    parser.addOption({QLatin1String(command), {}, QStringLiteral("JOBFILE")});
+  for (const char* name : kSplitValueOptions)
+    parser.addOption({QLatin1String(name), {}, QStringLiteral("VALUE")});
   parser.addOptions({{QStringLiteral("output-root"), {}, QStringLiteral("ROOT")},
                      {QStringLiteral("sources-from"), {}, QStringLiteral("FILE")},
                      {QStringLiteral("index"), {}, QStringLiteral("N")},
@@ -118,7 +123,8 @@ int RunBatchCommand(const QStringList& arguments) {
   if (!parser.positionalArguments().isEmpty())
     return Refuse(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
   if (parser.isSet(QStringLiteral("batch-report")))
-    return PrintBatchReport(parser.value(QStringLiteral("batch-report")), parser.isSet(QStringLiteral("json")));
+    return PrintBatchReport(parser.value(QStringLiteral("batch-report")),
+                            parser.isSet(QStringLiteral("json")));
 
   std::optional<int> index;
   if (parser.isSet(QStringLiteral("index"))) {

@@ -32,7 +32,9 @@ std::optional<BatchJob> BatchJob::FromJson(const QJsonObject& object) {
   return job;
 }
 
-QString JobReportPath(const BatchJob& job) { return QDir(job.output).filePath(QLatin1String(kJobReportName)); }
+QString JobReportPath(const BatchJob& job) {
+  return QDir(job.output).filePath(QLatin1String(kJobReportName));
+}
 
 std::optional<std::vector<BatchJob>> ReadJobFile(const QString& path, QString* error) {
   QFile file(path);

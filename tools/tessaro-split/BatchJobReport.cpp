@@ -51,7 +51,8 @@ std::optional<BatchJobReport> BatchJobReport::FromJson(const QJsonObject& object
   if (!job || !exitCode.isDouble()) return std::nullopt;
   BatchJobReport report;
   report.job = *job;
-  report.startedAt = QDateTime::fromString(object.value(QStringLiteral("startedAt")).toString(), Qt::ISODateWithMs);
+  report.startedAt =
+      QDateTime::fromString(object.value(QStringLiteral("startedAt")).toString(), Qt::ISODateWithMs);
   report.finishedAt =
       QDateTime::fromString(object.value(QStringLiteral("finishedAt")).toString(), Qt::ISODateWithMs);
   report.exitCode = exitCode.toInt();

@@ -15,9 +15,9 @@ struct BatchJobReport {
   BatchJob job;
   QDateTime startedAt, finishedAt;
   int exitCode = 0;
-  QString result;    // the split's own sentence for its exit code
-  QString reason;    // why it did not end with 0
-  QString setAside;  // where an earlier unfinished run's outputs went
+  QString result;           // the split's own sentence for its exit code
+  QString reason;           // why it did not end with 0
+  QString setAside;         // where an earlier unfinished run's outputs went
   qint64 documentsIn = -1;  // -1: the source could not be read
   qint64 documentsOut = 0;
   qint64 bytesIn = 0;

@@ -45,7 +45,8 @@ QStringList SearchFolder(const QString& folder, const QString& outputRoot) {
   return found;
 }
 
-bool CollectSources(const BatchPlanRequest& request, const QString& outputRoot, std::vector<Mailbox>& mailboxes) {
+bool CollectSources(const BatchPlanRequest& request, const QString& outputRoot,
+                    std::vector<Mailbox>& mailboxes) {
   std::vector<std::pair<QString, QString>> named;  // path, where it was given
   for (const QString& listPath : request.sourceLists) {
     QFile list(listPath);
@@ -170,7 +171,8 @@ bool NameOutputs(std::vector<Mailbox>& mailboxes) {
 
 int WriteBatchPlan(const BatchPlanRequest& request) {
   QString error;
-  const QStringList probe = request.splitArguments + QStringList{QStringLiteral("SOURCE"), QStringLiteral("OUTDIR")};
+  const QStringList probe =
+      request.splitArguments + QStringList{QStringLiteral("SOURCE"), QStringLiteral("OUTDIR")};
   const std::optional<SplitOptions> options = ParseSplitOptions(probe, &error);
   if (!options || options->action != SplitOptions::Action::Split) {
     Say(options ? QStringLiteral("a batch plan needs the split's --mode") : error);

@@ -7,10 +7,10 @@
 
 struct BatchPlanRequest {
   QString jobFile;
-  QString outputRoot;         // each job's output folder lies below it, named after the mailbox
-  QStringList sources;        // mailboxes, or folders searched for *.nsf below them
-  QStringList sourceLists;    // files of mailbox paths, one a line
-  QStringList splitArguments; // the split options every job runs with
+  QString outputRoot;          // each job's output folder lies below it, named after the mailbox
+  QStringList sources;         // mailboxes, or folders searched for *.nsf below them
+  QStringList sourceLists;     // files of mailbox paths, one a line
+  QStringList splitArguments;  // the split options every job runs with
 };
 
 // Writes the job file, or refuses and says why on standard error; returns

@@ -76,7 +76,8 @@ QJsonObject StateJson(const JobState& state) {
   object.insert(QStringLiteral("exitCode"), report.exitCode);
   object.insert(QStringLiteral("result"), report.result);
   if (!report.reason.isEmpty()) object.insert(QStringLiteral("reason"), report.reason);
-  object.insert(QStringLiteral("documentsIn"), report.documentsIn < 0 ? QJsonValue() : QJsonValue(report.documentsIn));
+  object.insert(QStringLiteral("documentsIn"),
+                report.documentsIn < 0 ? QJsonValue() : QJsonValue(report.documentsIn));
   object.insert(QStringLiteral("documentsOut"), report.documentsOut);
   object.insert(QStringLiteral("bytesIn"), report.bytesIn);
   object.insert(QStringLiteral("bytesOut"), report.bytesOut);
@@ -100,9 +101,8 @@ QJsonObject TotalsJson(const Totals& totals, std::size_t jobs) {
           {QStringLiteral("firstStart"), totals.firstStart.isValid()
                                              ? QJsonValue(totals.firstStart.toString(Qt::ISODateWithMs))
                                              : QJsonValue()},
-          {QStringLiteral("lastEnd"), totals.lastEnd.isValid()
-                                          ? QJsonValue(totals.lastEnd.toString(Qt::ISODateWithMs))
-                                          : QJsonValue()}};
+          {QStringLiteral("lastEnd"),
+           totals.lastEnd.isValid() ? QJsonValue(totals.lastEnd.toString(Qt::ISODateWithMs)) : QJsonValue()}};
 }
 
 QString StateLine(const JobState& state) {
@@ -115,13 +115,14 @@ QString StateLine(const JobState& state) {
     return line;
   }
   const BatchJobReport& report = *state.report;
-  QString line = head + QStringLiteral("%1  %2  %3  %4  %5  %6")
-                            .arg(report.exitCode, 4)
-                            .arg(report.documentsIn < 0 ? QStringLiteral("?") : QString::number(report.documentsIn), 8)
-                            .arg(report.documentsOut, 8)
-                            .arg(Megabytes(report.bytesIn), 8)
-                            .arg(Megabytes(report.bytesOut), 8)
-                            .arg(QString::number(report.Seconds(), 'f', 1), 7);
+  QString line =
+      head + QStringLiteral("%1  %2  %3  %4  %5  %6")
+                 .arg(report.exitCode, 4)
+                 .arg(report.documentsIn < 0 ? QStringLiteral("?") : QString::number(report.documentsIn), 8)
+                 .arg(report.documentsOut, 8)
+                 .arg(Megabytes(report.bytesIn), 8)
+                 .arg(Megabytes(report.bytesOut), 8)
+                 .arg(QString::number(report.Seconds(), 'f', 1), 7);
   if (report.exitCode != kExitOk) line += QStringLiteral("\n       reason: %1").arg(report.reason);
   if (!report.setAside.isEmpty())
     line += QStringLiteral("\n       an unfinished earlier run's outputs: %1").arg(report.setAside);
@@ -150,9 +151,10 @@ QString TotalsText(const Totals& totals, std::size_t jobs) {
   }
   const int exitCode = totals.ExitCode();
   lines << QStringLiteral("Result: %1 (exit code %2)")
-               .arg(exitCode == kExitOk       ? QStringLiteral("every job done")
-                    : exitCode == kExitLosses ? QStringLiteral("every job finished, but not everything was saved")
-                                              : QStringLiteral("not every job finished"))
+               .arg(exitCode == kExitOk ? QStringLiteral("every job done")
+                    : exitCode == kExitLosses
+                        ? QStringLiteral("every job finished, but not everything was saved")
+                        : QStringLiteral("not every job finished"))
                .arg(exitCode);
   return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }

@@ -37,11 +37,13 @@ std::optional<int> IndexFromEngine(QString* error) {
     bool ok = false;
     const int index = qEnvironmentVariable(variable).toInt(&ok);
     if (ok && index >= 0) return index;
-    *error = QStringLiteral("%1='%2' is not a job index").arg(QLatin1String(variable), qEnvironmentVariable(variable));
+    *error = QStringLiteral("%1='%2' is not a job index")
+                 .arg(QLatin1String(variable), qEnvironmentVariable(variable));
     return std::nullopt;
   }
-  *error = QStringLiteral("give --index N, or run under an engine that sets JOB_COMPLETION_INDEX or "
-                          "SLURM_ARRAY_TASK_ID");
+  *error = QStringLiteral(
+      "give --index N, or run under an engine that sets JOB_COMPLETION_INDEX or "
+      "SLURM_ARRAY_TASK_ID");
   return std::nullopt;
 }
 
@@ -75,7 +77,8 @@ qint64 DocumentsInSource(const QString& path) {
 // overwrite: they go aside, whole, to ROOT/.partial/NAME.STAMP.
 bool SetAsideEarlierOutputs(const BatchJob& job, QString* setAside) {
   const QDir output(job.output);
-  if (!output.exists() || output.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+  if (!output.exists() ||
+      output.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
     return true;
   QDir root = QFileInfo(job.output).dir();
   if (!root.mkpath(QLatin1String(kSetAsideFolderName))) {
@@ -83,9 +86,10 @@ bool SetAsideEarlierOutputs(const BatchJob& job, QString* setAside) {
             .arg(root.filePath(QLatin1String(kSetAsideFolderName))));
     return false;
   }
-  *setAside = root.filePath(QStringLiteral("%1/%2.%3").arg(QLatin1String(kSetAsideFolderName), job.name,
-                                                           QDateTime::currentDateTimeUtc().toString(
-                                                               QStringLiteral("yyyyMMddTHHmmsszzz"))));
+  *setAside =
+      root.filePath(QStringLiteral("%1/%2.%3")
+                        .arg(QLatin1String(kSetAsideFolderName), job.name,
+                             QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddTHHmmsszzz"))));
   if (!QDir().rename(job.output, *setAside)) {
     Say(QStringLiteral("cannot move the unfinished outputs '%1' aside to '%2'").arg(job.output, *setAside));
     return false;
@@ -118,8 +122,13 @@ SplitProcessResult RunSplitProcess(const BatchJob& job) {
   });
   std::signal(SIGTERM, PassStopOn);
   std::signal(SIGINT, PassStopOn);
-  split.start();
   SplitProcessResult result;
+  if (g_stopSignal != 0) {
+    result.exitCode = g_stopSignal == SIGINT ? kExitInterrupted : kExitTerminated;
+    result.crash = QStringLiteral("stopped before the split began");
+    return result;
+  }
+  split.start();
   if (!split.waitForStarted(-1)) {
     result.exitCode = kExitNoOutput;
     result.crash = QStringLiteral("the split could not be started: %1").arg(split.errorString());
@@ -196,7 +205,11 @@ int RunBatchJob(const QString& jobFile, std::optional<int> index) {
     return kExitUsage;
   }
   if (*index >= static_cast<int>(jobs->size())) {
-    Say(QStringLiteral("no job %1: '%2' holds jobs 0 to %3").arg(*index).arg(jobFile).arg(jobs->size() - 1));
+    Say(jobs->empty() ? QStringLiteral("no job %1: '%2' holds no jobs").arg(*index).arg(jobFile)
+                      : QStringLiteral("no job %1: '%2' holds jobs 0 to %3")
+                            .arg(*index)
+                            .arg(jobFile)
+                            .arg(jobs->size() - 1));
     return kExitUsage;
   }
   const BatchJob& job = (*jobs)[static_cast<std::size_t>(*index)];
@@ -229,7 +242,8 @@ int RunBatchJob(const QString& jobFile, std::optional<int> index) {
   report.documentsOut = report.run.value(QStringLiteral("documentsCopied")).toInteger(0);
   report.bytesOut = BytesOut(report.run);
   report.result = report.run.value(QStringLiteral("result")).toString();
-  report.reason = !split.crash.isEmpty() ? split.crash : report.run.value(QStringLiteral("reason")).toString();
+  report.reason =
+      !split.crash.isEmpty() ? split.crash : report.run.value(QStringLiteral("reason")).toString();
   if (report.reason.isEmpty() && split.exitCode != kExitOk) {
     report.reason = report.run.value(QStringLiteral("writeFailure")).toString();
     if (report.reason.isEmpty()) report.reason = LastMessage(split.err);
