@@ -157,6 +157,8 @@ TEST_F(BatchCliTest, PlanRefusesTheSameMailboxTwiceAndOutputsThatMeet) {
   ASSERT_TRUE(QFile::copy(a, Path(QStringLiteral("cases/mail.nsf"))));
   ASSERT_TRUE(QFile::copy(a, Path(QStringLiteral(".partial.nsf"))));
   QFile(Path(QStringLiteral("taken.jsonl"))).open(QIODevice::WriteOnly);
+  QDir(dir_.path()).mkpath(QStringLiteral("out"));
+  ASSERT_TRUE(QFile::copy(a, Path(QStringLiteral("out/in.nsf"))));
 
   const struct {
     const char* name;
@@ -173,6 +175,10 @@ TEST_F(BatchCliTest, PlanRefusesTheSameMailboxTwiceAndOutputsThatMeet) {
        7,
        "kept for set-aside outputs"},
       {"a missing source", {a, Path(QStringLiteral("gone.nsf"))}, 3, "does not exist"},
+      {"a source below the output root",
+       {Path(QStringLiteral("out/in.nsf"))},
+       7,
+       "lies below the output root"},
       {"no mode",
        {QStringLiteral("--batch-plan"), Jobs(), QStringLiteral("--output-root"), Out(), a},
        2,

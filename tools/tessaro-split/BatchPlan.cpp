@@ -45,14 +45,15 @@ QStringList SearchFolder(const QString& folder, const QString& outputRoot) {
   return found;
 }
 
-bool CollectSources(const BatchPlanRequest& request, const QString& outputRoot,
-                    std::vector<Mailbox>& mailboxes) {
+// Returns the exit code: a list or source that is missing, one below the output root.
+int CollectSources(const BatchPlanRequest& request, const QString& outputRoot,
+                   std::vector<Mailbox>& mailboxes) {
   std::vector<std::pair<QString, QString>> named;  // path, where it was given
   for (const QString& listPath : request.sourceLists) {
     QFile list(listPath);
     if (!list.open(QIODevice::ReadOnly | QIODevice::Text)) {
       Say(QStringLiteral("cannot read the list of sources '%1': %2").arg(listPath, list.errorString()));
-      return false;
+      return kExitSourceMissing;
     }
     QTextStream lines(&list);
     for (int number = 1; !lines.atEnd(); ++number) {
@@ -63,21 +64,25 @@ bool CollectSources(const BatchPlanRequest& request, const QString& outputRoot,
   }
   for (const QString& source : request.sources) named.emplace_back(source, source);
 
-  bool allThere = true;
+  int exitCode = kExitOk;
   for (const auto& [path, given] : named) {
     const QFileInfo info(path);
     if (info.isDir()) {
       const QStringList found = SearchFolder(info.absoluteFilePath(), outputRoot);
       if (found.isEmpty()) Say(QStringLiteral("warning: no *.nsf below the folder '%1'").arg(path));
       for (const QString& file : found) mailboxes.push_back({file, given, {}});
+    } else if (info.isFile() && IsBelow(info.canonicalFilePath(), outputRoot)) {
+      // A re-run moves an unfinished job's folder aside, and a mailbox in it with it.
+      Say(QStringLiteral("the source '%1' (%2) lies below the output root").arg(path, given));
+      exitCode = kExitBadValue;
     } else if (info.isFile()) {
       mailboxes.push_back({info.absoluteFilePath(), given, {}});
     } else {
       Say(QStringLiteral("the source '%1' (%2) does not exist").arg(path, given));
-      allThere = false;
+      exitCode = kExitSourceMissing;
     }
   }
-  return allThere;
+  return exitCode;
 }
 
 // The same file reached twice, also through a link or a second name, would
@@ -193,7 +198,8 @@ int WriteBatchPlan(const BatchPlanRequest& request) {
   const QString outputRoot = QFileInfo(request.outputRoot).canonicalFilePath();
 
   std::vector<Mailbox> mailboxes;
-  if (!CollectSources(request, outputRoot, mailboxes)) return kExitSourceMissing;
+  if (const int collected = CollectSources(request, outputRoot, mailboxes); collected != kExitOk)
+    return collected;
   if (mailboxes.empty()) {
     Say(QStringLiteral("no mailboxes to plan"));
     return kExitUsage;
