@@ -136,10 +136,17 @@ SplitProcessResult RunSplitProcess(const BatchJob& job) {
   }
   g_childPid = static_cast<std::sig_atomic_t>(split.processId());
   if (g_stopSignal != 0) ::kill(static_cast<pid_t>(g_childPid), g_stopSignal);
-  split.waitForFinished(-1);
+  // The split's messages go on as they come, for the engine's log of the job,
+  // and are kept for the reason of a run that fails.
+  const auto passOnMessages = [&] {
+    const QByteArray messages = split.readAllStandardError();
+    std::fwrite(messages.constData(), 1, static_cast<std::size_t>(messages.size()), stderr);
+    result.err += messages;
+  };
+  while (!split.waitForFinished(250) && split.state() != QProcess::NotRunning) passOnMessages();
+  passOnMessages();
   g_childPid = 0;
   result.out = split.readAllStandardOutput();
-  result.err = split.readAllStandardError();
   if (split.exitStatus() == QProcess::CrashExit) {
     result.exitCode = kExitNoOutput;
     result.crash = QStringLiteral("the split ended abnormally: %1").arg(split.errorString());
@@ -234,7 +241,6 @@ int RunBatchJob(const QString& jobFile, std::optional<int> index) {
   report.startedAt = QDateTime::currentDateTimeUtc();
   const SplitProcessResult split = RunSplitProcess(job);
   report.finishedAt = QDateTime::currentDateTimeUtc();
-  std::fputs(split.err.constData(), stderr);
 
   const QJsonDocument printed = QJsonDocument::fromJson(split.out);
   report.run = printed.object();
