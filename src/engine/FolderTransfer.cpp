@@ -13,7 +13,12 @@
 
 namespace {
 
-bool StopRequested() { return TessaroApp().m_continue.load() == 0; }
+// Asked before each document: an open Stop question holds the run here until answered.
+bool StopRequested() {
+  CTessaroApp& app = TessaroApp();
+  app.m_runHold.WaitWhileHeld();
+  return app.m_continue.load() == 0;
+}
 
 // Opens a source folder to read its documents; some folders only open plainly.
 void OpenForReading(LNViewFolder& folder) {

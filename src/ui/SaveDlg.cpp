@@ -7,6 +7,7 @@
 #include "engine/FreeSpace.h"
 #include "ui/DialogTemplates.h"
 #include "ui/OptionDlg.h"
+#include "ui/RunSummaryDlg.h"
 
 namespace {
 
@@ -37,6 +38,13 @@ void SaveDlg::ShowMessage(const QString& text, MessageStyle style) {
   bridge_.Call([this, text, style] { ShowWorkerMessage(text, style); });
 }
 
+void SaveDlg::RunEnded(const RunAccount& account) {
+  bridge_.Call([this, account] {
+    ShowWorkerMessage(account.EndMessage(), account.EndStyle());
+    RunSummaryDlg::ShowOver(this, account, m_outputDir);
+  });
+}
+
 void SaveDlg::OnBrowse() {
   if (RefuseWhileRunning()) return;
   const QString directory = BrowseExistingDirectory();
@@ -52,6 +60,7 @@ void SaveDlg::OnSplit() {
   }
   const OptionDlg* options = OptionDlg::Above(this);
   if (!options) return;
+  if (RefuseWithoutFolder(options->Tree())) return;
   if (!ConfirmFreeSpace(options->Tree(), OutputPageSpaceRule(), m_outputDir)) return;
   CTessaroApp& app = TessaroApp();
   Control(SplitRunView::kBack)->setEnabled(false);

@@ -9,6 +9,7 @@
 #include "engine/SizeSplitCheck.h"
 #include "ui/DialogTemplates.h"
 #include "ui/OptionDlg.h"
+#include "ui/RunSummaryDlg.h"
 
 namespace {
 
@@ -48,6 +49,13 @@ void SplitsizeDlg::ShowMessage(const QString& text, MessageStyle style) {
   bridge_.Call([this, text, style] { ShowWorkerMessage(text, style); });
 }
 
+void SplitsizeDlg::RunEnded(const RunAccount& account) {
+  bridge_.Call([this, account] {
+    ShowWorkerMessage(account.EndMessage(), account.EndStyle());
+    RunSummaryDlg::ShowOver(this, account, m_outputDir);
+  });
+}
+
 void SplitsizeDlg::OnBrowse() {
   if (TessaroApp().m_running.load() == 1) {
     ShowInfo(QStringLiteral("Please wait while current process is running."));
@@ -72,6 +80,7 @@ void SplitsizeDlg::OnSplit() {
   }
   const OptionDlg* options = OptionDlg::Above(this);
   if (!options) return;
+  if (RefuseWithoutFolder(options->Tree())) return;
   if (!ConfirmFreeSpace(options->Tree(), SelectAll, m_outputDir)) return;
   m_splitSize = check.splitSize;
   app.m_continue = 1;

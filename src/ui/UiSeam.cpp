@@ -1,5 +1,6 @@
 #include "ui/UiSeam.h"
 
+#include <QAbstractButton>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
@@ -7,13 +8,28 @@
 
 #include "ui/UiSeamRecorder.h"
 
+void UiSeam::PlaceOver(QWidget& window, const QWidget* owner) {
+  if (!owner) return;
+  window.adjustSize();
+  QRect placed(QPoint(), window.size());
+  placed.moveCenter(owner->window()->geometry().center());
+  window.move(placed.topLeft());
+}
+
 QMessageBox::StandardButton UiSeam::ShowMessage(QWidget* owner, const QString& text, const QString& caption,
-                                                QMessageBox::Icon icon,
-                                                QMessageBox::StandardButtons buttons) {
+                                                QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
+                                                QMessageBox::StandardButton defaultButton,
+                                                const ButtonTexts& buttonTexts) {
   if (UiSeamRecorder* recorder = UiSeamRecorder::Current()) {
-    return recorder->RecordMessage({text, caption, icon, buttons, owner ? owner->objectName() : QString()});
+    return recorder->RecordMessage(
+        {text, caption, icon, buttons, owner ? owner->objectName() : QString(), defaultButton, buttonTexts});
   }
   QMessageBox box(icon, caption, text, buttons, owner);
+  if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
+  for (const auto& [button, buttonText] : buttonTexts) {
+    if (QAbstractButton* shown = box.button(button)) shown->setText(buttonText);
+  }
+  PlaceOver(box, owner);
   return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
@@ -40,6 +56,7 @@ int UiSeam::RunModal(QDialog& dialog) {
     recorder->RecordModal(dialog.objectName());
     return QDialog::Rejected;
   }
+  PlaceOver(dialog, dialog.parentWidget());
   return dialog.exec();
 }
 

@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -19,6 +20,8 @@ class UiSeamRecorder {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
     QString owner;  // the owner window's object name; empty when there is none
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    std::map<QMessageBox::StandardButton, QString> buttonTexts;
   };
 
   UiSeamRecorder();

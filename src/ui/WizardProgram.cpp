@@ -6,6 +6,7 @@
 #include "app/InstanceGuard.h"
 #include "ui/CTessaroDlg.h"
 #include "ui/ProductSettings.h"
+#include "ui/RunningWindowRaiser.h"
 #include "ui/UiSeam.h"
 
 namespace WizardProgram {
@@ -44,6 +45,7 @@ bool RefuseSecondInstance(const InstanceGuard& guard) {
 
 int Run(const InstanceGuard& guard) {
   if (RefuseSecondInstance(guard)) return kRefused;
+  const RunningWindowRaiser raiser(guard);
   CTessaroDlg firstPage;
   // The first page is the program's modal run. It is not exec()'d: exec()
   // would end as soon as Next hides the page for the next one.

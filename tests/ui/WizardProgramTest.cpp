@@ -1,10 +1,12 @@
 // Start-up: a second copy is refused; the first page's modal run ends the program.
 
 #include <QApplication>
+#include <QSignalSpy>
 #include <QTimer>
 
 #include "UiTest.h"
 #include "app/InstanceGuard.h"
+#include "ui/RunningWindowRaiser.h"
 #include "ui/WizardProgram.h"
 
 namespace {
@@ -48,6 +50,17 @@ TEST_F(WizardProgramTest, ASecondCopyIsRefusedWithNoPage) {
   EXPECT_EQ(message.caption, QStringLiteral("Orbelworks Tessaro v1.0"));
   EXPECT_EQ(message.icon, QMessageBox::Information);
   EXPECT_EQ(message.owner, QString()) << "the message has no owner window";
+}
+
+TEST_F(WizardProgramTest, ASecondStartRaisesTheRunningWindow) {
+  InstanceGuard first(guardName_);
+  RunningWindowRaiser raiser(first);
+  QSignalSpy raised(&raiser, &RunningWindowRaiser::Raised);
+  FirstPage();
+  InstanceGuard second(guardName_);
+  ASSERT_TRUE(second.AnotherInstanceRuns());
+  EXPECT_TRUE(raised.wait(5000));
+  EXPECT_EQ(raised.size(), 1);
 }
 
 TEST_F(WizardProgramTest, TheFirstCopyRunsUntilClose) {
