@@ -94,6 +94,7 @@ void TransferEntry(SplitPage& page, const LNViewFolder& source, std::uint32_t in
     WriteErrorLine();
   } else {
     page.m_commitLedger.Copied(noteId, newNoteId);
+    page.m_runProgress.Written(size);
   }
   if (onCopyTried) onCopyTried(size);
   doc.Close();
@@ -152,6 +153,7 @@ void SetUpProgress(SplitPage& page) {
   page.m_progressPosition = 0;
   page.SetProgressPosition(0);
   page.SetProgressRange(page.m_takenItemCount);
+  page.m_runProgress.Begin(CountTakenEntries(tree));
   const TreeItem root = tree.GetRootItem();
   if (root != FolderTree::kNoItem && tree.IsTaken(root)) ++page.m_progressPosition;
 }
@@ -183,6 +185,7 @@ bool TransferFolder(SplitPage& page, LNViewFolder& destination, NOTEID noteId, c
     const std::uint32_t entryCount = source.GetEntryCount();
     for (std::uint32_t i = 0; i < entryCount && !StopRequested(); ++i) {
       if (beforeEntry && !beforeEntry()) break;
+      page.m_runProgress.EntryHandled();
       const FolderCounts before = counts;
       try {
         TransferEntry(page, source, i, destination, rule, onCopyTried, counts);

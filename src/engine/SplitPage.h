@@ -8,6 +8,7 @@
 
 #include "engine/CommitLedger.h"
 #include "engine/RunAccount.h"
+#include "engine/RunProgress.h"
 #include "engine/WorkerPage.h"
 #include "store/LNDatabase.h"
 #include "store/LNViewFolder.h"
@@ -45,6 +46,7 @@ class SplitPage : public WorkerPage {
   QString m_creationFailure;  // why the last output database was not made
   CommitLedger m_commitLedger;  // what the outputs of this run hold for good
   RunAccount m_runAccount;      // what this run made and lost, for its closing message
+  RunProgress m_runProgress;    // documents handled and bytes written, for the status line
   // Empty unless the run ended because an output could not be written: then
   // why ("Disk is full: " + the output's path).
   QString m_writeFailure;

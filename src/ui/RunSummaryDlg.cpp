@@ -81,7 +81,7 @@ RunSummaryDlg::RunSummaryDlg(const RunAccount& account, const QString& outputDir
   connect(openLog, &QPushButton::clicked, this, [this] { UiSeam::OpenUrl(QUrl::fromLocalFile(logPath_)); });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
   layout->addWidget(buttons);
-  resize(520, 320);
+  resize(640, 360);
 }
 
 RunSummaryDlg* RunSummaryDlg::ShowOver(QWidget* page, const RunAccount& account, const QString& outputDir) {

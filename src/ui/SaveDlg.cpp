@@ -19,6 +19,7 @@ SaveDlg::SaveDlg(QWidget* parent)
     : WizardPage(DialogTemplates::OutputAndProgress(), parent), view_(*this, bridge_) {
   ShowInTaskBar();
   view_.Open();
+  view_.ShowStatusOf(m_runProgress);
   m_selectedFolders = false;
   m_perRange = false;
   SetCloseGuarded(true);

@@ -26,6 +26,7 @@ SplitsizeDlg::SplitsizeDlg(QWidget* parent)
   m_databaseNumber = 0;
   m_outputDir.clear();
   view_.Open();
+  view_.ShowStatusOf(m_runProgress);
   Control<QComboBox>(kUnitBox)->addItems({QStringLiteral("MB"), QStringLiteral("GB")});
   Control<QComboBox>(kUnitBox)->setCurrentIndex(0);
   SetCloseGuarded(true);

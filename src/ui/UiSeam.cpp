@@ -10,7 +10,8 @@
 
 void UiSeam::PlaceOver(QWidget& window, const QWidget* owner) {
   if (!owner) return;
-  window.adjustSize();
+  // Its own size when it was given one; a message box learns its size on show.
+  if (!qobject_cast<QMessageBox*>(&window) && !window.testAttribute(Qt::WA_Resized)) window.adjustSize();
   QRect placed(QPoint(), window.size());
   placed.moveCenter(owner->window()->geometry().center());
   window.move(placed.topLeft());
@@ -28,6 +29,14 @@ QMessageBox::StandardButton UiSeam::ShowMessage(QWidget* owner, const QString& t
   if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
   for (const auto& [button, buttonText] : buttonTexts) {
     if (QAbstractButton* shown = box.button(button)) shown->setText(buttonText);
+  }
+  if (owner) {
+    // A message box takes its final size (its text wrapped) only when shown:
+    // show it once without putting it on the screen to learn that size.
+    box.setAttribute(Qt::WA_DontShowOnScreen, true);
+    box.show();
+    box.hide();
+    box.setAttribute(Qt::WA_DontShowOnScreen, false);
   }
   PlaceOver(box, owner);
   return static_cast<QMessageBox::StandardButton>(box.exec());

@@ -1,6 +1,8 @@
 #include "ui/WizardProgram.h"
 
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QScreen>
 #include <cstdio>
 
 #include "app/InstanceGuard.h"
@@ -51,6 +53,14 @@ int Run(const InstanceGuard& guard) {
   // would end as soon as Next hides the page for the next one.
   QEventLoop modalRun;
   QObject::connect(&firstPage, &QDialog::finished, &modalRun, &QEventLoop::quit);
+  // Placed by the program, not by the window manager: a frameless window that
+  // the manager places is believed to stand at the screen's corner, and the
+  // boxes and pages that open over it would follow it there.
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    QRect placed(QPoint(), firstPage.size());
+    placed.moveCenter(screen->availableGeometry().center());
+    firstPage.move(placed.topLeft());
+  }
   firstPage.show();
   modalRun.exec();
   return 0;
