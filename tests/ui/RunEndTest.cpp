@@ -20,6 +20,7 @@
 #include "ui/FolderTreeModel.h"
 #include "ui/OptionDlg.h"
 #include "ui/RunSummaryDlg.h"
+#include "ui/SplitRunView.h"
 
 namespace {
 
@@ -90,6 +91,11 @@ TEST_F(RunEndTest, ARunThatLostNothingSaysSoAndSumsUpWhatItMade) {
   EXPECT_EQ(seam_.Messages().back().text, kDone);
   EXPECT_EQ(seam_.Messages().back().icon, QMessageBox::Information);
   EXPECT_EQ(LogRows(page).last(), QStringLiteral("Splitting process for selected file has been done successfully"));
+
+  auto* status = page->findChild<QLabel*>(QString::fromLatin1(SplitRunView::kStatusLine));
+  ASSERT_NE(status, nullptr);
+  EXPECT_TRUE(status->isVisible()) << "the last figures stay after the run";
+  EXPECT_TRUE(status->text().startsWith(QStringLiteral("6 of 6 documents, "))) << status->text().toStdString();
 
   RunSummaryDlg* summary = Summary(page);
   ASSERT_NE(summary, nullptr);
