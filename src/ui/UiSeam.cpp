@@ -48,16 +48,16 @@ bool UiSeam::CanShowMessages() {
   return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
-QString UiSeam::GetOpenFileName(QWidget* owner) {
+QString UiSeam::GetOpenFileName(QWidget* owner, const QString& folder) {
   if (UiSeamRecorder* recorder = UiSeamRecorder::Current()) return recorder->AnswerFileName();
-  // No filter, no default name: any file may be chosen; the next page tells
-  // whether it is a database.
-  return QFileDialog::getOpenFileName(owner);
+  // Any file may still be chosen ("All files"); the next page tells whether it is a database.
+  return QFileDialog::getOpenFileName(owner, QString(), folder,
+                                      QStringLiteral("Mail databases (*.nsf);;All files (*)"));
 }
 
-QString UiSeam::GetExistingDirectory(QWidget* owner, const QString& title) {
+QString UiSeam::GetExistingDirectory(QWidget* owner, const QString& title, const QString& folder) {
   if (UiSeamRecorder* recorder = UiSeamRecorder::Current()) return recorder->AnswerDirectory();
-  return QFileDialog::getExistingDirectory(owner, title);
+  return QFileDialog::getExistingDirectory(owner, title, folder);
 }
 
 int UiSeam::RunModal(QDialog& dialog) {
@@ -69,10 +69,7 @@ int UiSeam::RunModal(QDialog& dialog) {
   return dialog.exec();
 }
 
-void UiSeam::OpenUrl(const QUrl& url) {
-  if (UiSeamRecorder* recorder = UiSeamRecorder::Current()) {
-    recorder->RecordUrl(url);
-    return;
-  }
-  QDesktopServices::openUrl(url);
+bool UiSeam::OpenUrl(const QUrl& url) {
+  if (UiSeamRecorder* recorder = UiSeamRecorder::Current()) return recorder->RecordUrl(url);
+  return QDesktopServices::openUrl(url);
 }

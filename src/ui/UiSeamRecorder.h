@@ -54,7 +54,13 @@ class UiSeamRecorder {
   QString AnswerFileName();
   QString AnswerDirectory();
   void RecordModal(const QString& dialogName) { dialogs_.push_back(dialogName); }
-  void RecordUrl(const QUrl& url) { urls_.push_back(url); }
+  // Whether an opened address is answered as opened (true unless SetUrlsOpen(false)).
+  bool RecordUrl(const QUrl& url) {
+    urls_.push_back(url);
+    return urlsOpen_;
+  }
+  // False: nothing on this desktop opens a file or address.
+  void SetUrlsOpen(bool open) { urlsOpen_ = open; }
 
  private:
   struct Answer {
@@ -67,4 +73,5 @@ class UiSeamRecorder {
   std::vector<Message> messages_;
   std::vector<QUrl> urls_;
   QStringList dialogs_;
+  bool urlsOpen_ = true;
 };

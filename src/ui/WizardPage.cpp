@@ -14,6 +14,7 @@
 #include "ui/HelpCommands.h"
 #include "ui/PageFactory.h"
 #include "ui/ProductSettings.h"
+#include "ui/RememberedFolders.h"
 #include "ui/UiSeam.h"
 
 namespace {
@@ -112,9 +113,11 @@ bool WizardPage::ConfirmFreeSpace(const FolderTree& tree, const SelectionRule& r
 }
 
 QString WizardPage::BrowseExistingDirectory() {
-  const QString chosen =
-      UiSeam::GetExistingDirectory(this, QStringLiteral("Select location to select file(s).")).trimmed();
+  const QString chosen = UiSeam::GetExistingDirectory(this, QStringLiteral("Select location to select file(s)."),
+                                                      RememberedFolders::OutputFolder())
+                             .trimmed();
   if (chosen.isEmpty() || !QFileInfo(chosen).isDir()) return {};
+  RememberedFolders::RememberOutput(chosen);
   return chosen;
 }
 

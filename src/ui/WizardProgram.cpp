@@ -3,6 +3,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <cstdio>
 
 #include "app/InstanceGuard.h"
@@ -45,7 +46,7 @@ bool RefuseSecondInstance(const InstanceGuard& guard) {
   return true;
 }
 
-int Run(const InstanceGuard& guard) {
+int Run(const InstanceGuard& guard, const QString& sourceFile) {
   if (RefuseSecondInstance(guard)) return kRefused;
   const RunningWindowRaiser raiser(guard);
   CTessaroDlg firstPage;
@@ -62,6 +63,9 @@ int Run(const InstanceGuard& guard) {
     firstPage.move(placed.topLeft());
   }
   firstPage.show();
+  if (!sourceFile.isEmpty()) {
+    QTimer::singleShot(0, &firstPage, [&firstPage, sourceFile] { firstPage.OpenSource(sourceFile); });
+  }
   modalRun.exec();
   return 0;
 }

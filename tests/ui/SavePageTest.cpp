@@ -13,6 +13,7 @@
 #include "ui/FolderTreeModel.h"
 #include "engine/FreeSpace.h"
 #include "ui/OptionDlg.h"
+#include "ui/RememberedFolders.h"
 
 namespace {
 
@@ -91,6 +92,7 @@ TEST_F(SavePageTest, BrowseTakesOnlyAnExistingDirectoryTrimmed) {
     EXPECT_EQ(box->text(), c.expected) << c.name;
   }
   EXPECT_TRUE(seam_.Messages().empty());
+  EXPECT_EQ(RememberedFolders::OutputFolder(), out) << "the last folder taken opens the browser next time";
 }
 
 TEST_F(SavePageTest, FolderRunsMakeTheirDatabasesAndEndIdle) {
