@@ -51,6 +51,7 @@ void TransferEntry(SplitPage& page, const LNViewFolder& source, std::uint32_t in
   if (!doc.IsOpen()) {
     ++app.m_warningCount;
     WriteWarningLine();
+    page.m_runAccount.DocumentNotSaved(entry.GetNoteID());
     return;
   }
   const QString form = FromStoreText(doc.GetFormName());
@@ -63,6 +64,7 @@ void TransferEntry(SplitPage& page, const LNViewFolder& source, std::uint32_t in
     ++counts.notSaved;
     ++app.m_warningCount;
     WriteWarningLine();
+    page.m_runAccount.DocumentNotSaved(noteId);
     return;
   }
 
@@ -92,6 +94,7 @@ void TransferEntry(SplitPage& page, const LNViewFolder& source, std::uint32_t in
     ++counts.notSaved;
     ++app.m_errorCount;
     WriteErrorLine();
+    page.m_runAccount.DocumentNotSaved(noteId);
   } else {
     page.m_commitLedger.Copied(noteId, newNoteId);
     page.m_runProgress.Written(size);
@@ -110,12 +113,13 @@ void TransferEntry(SplitPage& page, const LNViewFolder& source, std::uint32_t in
 
 // An entry abandoned on a thrown status: once counted as found, it counts
 // as not saved and as an error, so that saved stays what reached the output.
-void AbandonEntry(const FolderCounts& before, FolderCounts& counts) {
+void AbandonEntry(SplitPage& page, const FolderCounts& before, FolderCounts& counts) {
   const bool settled = counts.notSaved != before.notSaved || counts.duplicates != before.duplicates;
   if (counts.found == before.found || settled) return;
   ++counts.notSaved;
   ++TessaroApp().m_errorCount;
   WriteErrorLine();
+  page.m_runAccount.UnnamedDocumentNotSaved();
 }
 
 }  // namespace
@@ -190,7 +194,7 @@ bool TransferFolder(SplitPage& page, LNViewFolder& destination, NOTEID noteId, c
       try {
         TransferEntry(page, source, i, destination, rule, onCopyTried, counts);
       } catch (const LNStatusError&) {
-        AbandonEntry(before, counts);
+        AbandonEntry(page, before, counts);
       }
       if (!OutputWritesHold(page)) break;
     }

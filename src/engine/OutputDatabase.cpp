@@ -37,6 +37,7 @@ void RecordWriteFailure(SplitPage& page, LNSTATUS status) {
   for (const CommitLedger::Copy& copy : page.m_commitLedger.LosePending()) {
     ++app.m_errorCount;
     WriteNotSavedLine(copy.sourceId);
+    page.m_runAccount.DocumentNotSaved(copy.sourceId);
   }
   app.m_continue = 0;
 }

@@ -3,10 +3,9 @@
 #include "engine/RunFrame.h"
 #include "engine/RunLog.h"
 
-void RunAccount::Begin(const QString& logPath, std::uint64_t problemsBefore) {
+void RunAccount::Begin(const QString& logPath) {
   *this = RunAccount();
   logPath_ = logPath;
-  problemsBefore_ = problemsBefore;
 }
 
 void RunAccount::DatabaseMade(const QString& path) { made_.push_back({path, 0}); }
@@ -21,10 +20,7 @@ void RunAccount::DatabaseRemoved() {
 
 void RunAccount::DatabaseNotMade(const QString& path) { notMade_.append(path); }
 
-void RunAccount::End(std::uint64_t problemsNow, bool stopped) {
-  notSaved_ = problemsNow >= problemsBefore_ ? problemsNow - problemsBefore_ : 0;
-  stopped_ = stopped;
-}
+void RunAccount::End(bool stopped) { stopped_ = stopped; }
 
 std::uint64_t RunAccount::DocumentsSaved() const {
   std::uint64_t saved = 0;
@@ -36,7 +32,7 @@ QString RunAccount::LossText() const {
   const QString lead = stopped_ ? QStringLiteral("Splitting process for selected file was stopped before it was done")
                                 : QStringLiteral("Splitting process for selected file has been done");
   return lead + QStringLiteral(", but %1 documents were not saved and %2 databases were not made. See the log: %3")
-                    .arg(notSaved_)
+                    .arg(DocumentsNotSaved())
       .arg(notMade_.size())
       .arg(logPath_);
 }

@@ -8,9 +8,12 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "engine/WorkerPage.h"
+#include "store/LNStatus.h"
 
 class RunAccount {
  public:
@@ -19,24 +22,28 @@ class RunAccount {
     std::uint64_t documents = 0;  // held for good once the database was closed
   };
 
-  // `problemsBefore`: the warning and error totals when the run began.
-  void Begin(const QString& logPath, std::uint64_t problemsBefore);
+  void Begin(const QString& logPath);
   void DatabaseMade(const QString& path);
   // The last database made was closed holding `documents`.
   void DatabaseClosed(std::uint64_t documents);
   // The last database made was removed again (a stopped run left it empty).
   void DatabaseRemoved();
   void DatabaseNotMade(const QString& path);
-  // `problemsNow`: the warning and error totals at the run's end.
-  void End(std::uint64_t problemsNow, bool stopped);
+  // A document of the source that the database in hand does not hold (it
+  // could not be opened, copied or kept). Counted once per database however
+  // often it is met (a mail lies in several folders and in "($All)").
+  void DocumentNotSaved(NOTEID sourceId) { notSavedIds_.insert({made_.size(), sourceId}); }
+  // One whose note ID could not be read.
+  void UnnamedDocumentNotSaved() { ++unnamedNotSaved_; }
+  void End(bool stopped);
 
   const std::vector<Output>& Made() const { return made_; }
   const QStringList& NotMade() const { return notMade_; }
-  std::uint64_t DocumentsNotSaved() const { return notSaved_; }
+  std::uint64_t DocumentsNotSaved() const { return notSavedIds_.size() + unnamedNotSaved_; }
   std::uint64_t DocumentsSaved() const;
   bool Stopped() const { return stopped_; }
   const QString& LogPath() const { return logPath_; }
-  bool LostNothing() const { return notSaved_ == 0 && notMade_.isEmpty(); }
+  bool LostNothing() const { return DocumentsNotSaved() == 0 && notMade_.isEmpty(); }
 
   // The closing message box: the Part's success text only for a run that lost nothing.
   QString EndMessage() const;
@@ -49,8 +56,8 @@ class RunAccount {
   QString LossText() const;
 
   QString logPath_;
-  std::uint64_t problemsBefore_ = 0;
-  std::uint64_t notSaved_ = 0;
+  std::set<std::pair<std::size_t, NOTEID>> notSavedIds_;  // (databases made before, source note ID)
+  std::uint64_t unnamedNotSaved_ = 0;
   bool stopped_ = false;
   std::vector<Output> made_;
   QStringList notMade_;

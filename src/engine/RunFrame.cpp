@@ -27,13 +27,10 @@ void BeginRun(SplitPage& page, const char* optionLine, RunFrame& frame) {
   page.m_fallbackFolderNumber = 0;
   page.m_commitLedger.BeginRun();
   page.m_writeFailure.clear();
-  page.m_runAccount.Begin(RunLogPath(frame.stamp), app.m_warningCount + app.m_errorCount);
+  page.m_runAccount.Begin(RunLogPath(frame.stamp));
 }
 
-void CloseRunAccount(SplitPage& page) {
-  const CTessaroApp& app = TessaroApp();
-  page.m_runAccount.End(app.m_warningCount + app.m_errorCount, RunWasStopped() && page.m_writeFailure.isEmpty());
-}
+void CloseRunAccount(SplitPage& page) { page.m_runAccount.End(RunWasStopped() && page.m_writeFailure.isEmpty()); }
 
 void ShowRunEnd(SplitPage& page) {
   // A Stop question still open is answered first: its box and this one never stack.
