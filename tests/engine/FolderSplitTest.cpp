@@ -439,6 +439,41 @@ TEST_F(FolderSplitTest, UnopenableAndUncopyableMailsAreCountedAcrossRuns) {
   EXPECT_TRUE(LogText().contains(QStringLiteral("Total Warnings:\t 2\r\nTotal Errors:\t2\r\n")));
 }
 
+TEST_F(FolderSplitTest, ARunThatLostDocumentsSaysHowManyOncePerDatabase) {
+  NOTEID broken = 0, damagedBody = 0;
+  {
+    MailboxBuilder box(SourcePath());
+    const NOTEID inbox = box.Folder("Inbox");
+    const NOTEID kept = box.Folder("Kept");
+    box.Mail(MailWithSubject("fine"), {inbox});
+    broken = box.Mail(MailWithSubject("broken"), {inbox, kept});
+    damagedBody = box.Mail(MailWithSubject("no body"), {inbox, kept});
+    box.Finish();
+  }
+  ASSERT_EQ(store::DamageNote(SourcePath().toStdString(), broken, store::Damage::Header), LNNOERROR);
+  ASSERT_EQ(store::DamageNote(SourcePath().toStdString(), damagedBody, store::Damage::Body), LNNOERROR);
+  OpenSource();
+  struct Case {
+    const char* name;
+    bool singleOutput;
+    int notSaved;  // the two broken mails lie in two folders each
+  };
+  const Case cases[] = {{"one database: each counted once", true, 2},
+                        {"one database per folder: once in each database", false, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Run(c.singleOutput);
+    const QString expected =
+        QStringLiteral("Splitting process for selected file has been done, but %1 documents were not saved and 0 "
+                       "databases were not made. See the log: ")
+            .arg(c.notSaved);
+    ASSERT_FALSE(page_.Messages().isEmpty());
+    EXPECT_TRUE(page_.Messages().last().startsWith(expected)) << page_.Messages().last().toStdString();
+    EXPECT_EQ(page_.MessageStyles().back(), WorkerPage::MessageStyle::Warning);
+    EXPECT_EQ(page_.Rows().last(), page_.Messages().last()) << "the log list gets the same row";
+  }
+}
+
 TEST_F(FolderSplitTest, ContactThatCannotBeFiledGoesToContactFolder) {
   {
     // "By Category" is a view in the template, so filing into it fails.
