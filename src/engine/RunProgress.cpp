@@ -16,7 +16,7 @@ void RunProgress::Begin(std::uint64_t total) {
 QString RunProgress::StatusText(Clock::time_point now) const {
   const std::uint64_t total = total_.load();
   const std::uint64_t handled = std::min(handled_.load(), total);
-  QString text = QStringLiteral("%1 of %2 documents, %3 MB written")
+  QString text = QStringLiteral("%1 of %2 folder entries, %3 MB written")
                      .arg(handled)
                      .arg(total)
                      .arg(static_cast<double>(bytes_.load()) / (1024.0 * 1024.0), 0, 'f', 1);

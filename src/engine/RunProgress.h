@@ -1,6 +1,7 @@
 #pragma once
 // How far a split run has come, for the status line under the progress bar:
-// the entries of the taken folders handled of their total, the bytes of the
+// the entries of the taken folders handled of their total (a mail filed in
+// two folders, and in "($All)", is an entry in each), the bytes of the
 // documents written, and the time left at the pace so far. The worker counts;
 // the page reads at any moment from its own thread.
 
@@ -20,7 +21,7 @@ class RunProgress {
   void EntryHandled() { handled_.fetch_add(1, std::memory_order_relaxed); }
   void Written(std::uint64_t bytes) { bytes_.fetch_add(bytes, std::memory_order_relaxed); }
 
-  // "1234 of 3000 documents, 12.3 MB written, about 0:42 left"; the time is
+  // "1234 of 3000 folder entries, 12.3 MB written, about 0:42 left"; the time is
   // left out until there is a pace to go by.
   QString StatusText(Clock::time_point now = Clock::now()) const;
 

@@ -18,12 +18,12 @@ TEST(RunProgressTest, StatusTextTellsTheTimeLeftOnlyFromAPace) {
     const char* expected;
   };
   const Case cases[] = {
-      {"nothing to do", 0, 0, 0, seconds(5), "0 of 0 documents, 0.0 MB written"},
-      {"too few documents for a pace", 100, 5, 1 << 20, seconds(10), "5 of 100 documents, 1.0 MB written"},
-      {"too early for a pace", 100, 50, 0, seconds(0), "50 of 100 documents, 0.0 MB written"},
-      {"a quarter in 10 s", 100, 25, 3 << 19, seconds(10), "25 of 100 documents, 1.5 MB written, about 0:30 left"},
-      {"minutes and seconds", 1000, 10, 0, seconds(10), "10 of 1000 documents, 0.0 MB written, about 16:30 left"},
-      {"all done", 100, 100, 0, seconds(10), "100 of 100 documents, 0.0 MB written"},
+      {"nothing to do", 0, 0, 0, seconds(5), "0 of 0 folder entries, 0.0 MB written"},
+      {"too few documents for a pace", 100, 5, 1 << 20, seconds(10), "5 of 100 folder entries, 1.0 MB written"},
+      {"too early for a pace", 100, 50, 0, seconds(0), "50 of 100 folder entries, 0.0 MB written"},
+      {"a quarter in 10 s", 100, 25, 3 << 19, seconds(10), "25 of 100 folder entries, 1.5 MB written, about 0:30 left"},
+      {"minutes and seconds", 1000, 10, 0, seconds(10), "10 of 1000 folder entries, 0.0 MB written, about 16:30 left"},
+      {"all done", 100, 100, 0, seconds(10), "100 of 100 folder entries, 0.0 MB written"},
   };
   for (const Case& c : cases) {
     RunProgress progress;

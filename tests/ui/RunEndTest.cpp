@@ -95,7 +95,7 @@ TEST_F(RunEndTest, ARunThatLostNothingSaysSoAndSumsUpWhatItMade) {
   auto* status = page->findChild<QLabel*>(QString::fromLatin1(SplitRunView::kStatusLine));
   ASSERT_NE(status, nullptr);
   EXPECT_TRUE(status->isVisible()) << "the last figures stay after the run";
-  EXPECT_TRUE(status->text().startsWith(QStringLiteral("6 of 6 documents, "))) << status->text().toStdString();
+  EXPECT_TRUE(status->text().startsWith(QStringLiteral("6 of 6 folder entries, "))) << status->text().toStdString();
 
   RunSummaryDlg* summary = Summary(page);
   ASSERT_NE(summary, nullptr);
