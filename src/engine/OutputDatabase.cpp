@@ -38,6 +38,7 @@ void RecordWriteFailure(SplitPage& page, LNSTATUS status) {
   for (const CommitLedger::Copy& copy : page.m_commitLedger.LosePending()) {
     ++app.m_errorCount;
     WriteNotSavedLine(copy.sourceId);
+    page.m_runAccount.DocumentNotSaved(copy.sourceId);
   }
   app.m_continue = 0;
 }
@@ -61,6 +62,20 @@ std::vector<NOTEID> DocumentsListedInAll(const LNDatabase& db) {
 void RemoveStoreFile(const QString& path) {
   QFile::remove(path + QStringLiteral("-journal"));
   QFile::remove(path);
+}
+// A run stopped in the middle of a database: an empty one is removed, one
+// that holds part of what was chosen is named in the log list.
+// Returns whether the output was removed.
+bool SettleStoppedOutput(SplitPage& page, const QString& path) {
+  if (TessaroApp().m_continue.load() != 0) return false;
+  if (page.m_commitLedger.SavedInDatabase() != 0) {
+    page.AddLogRow(QStringLiteral("Stopped: this database holds part of the chosen documents: ") + path);
+    return false;
+  }
+  RemoveStoreFile(path);
+  page.m_runAccount.DatabaseRemoved();
+  page.AddLogRow(QStringLiteral("Stopped: the empty database was removed: ") + path);
+  return true;
 }
 }  // namespace
 
@@ -119,6 +134,7 @@ bool CreateOutputDatabase(SplitPage& page, const QString& path, OutputMode mode)
   }
   const QString made = earlier.value_or(path);
   page.OutputDatabaseMade(made);
+  page.m_runAccount.DatabaseMade(made);
   page.m_manifest.OutputBegun(made);
   WriteDatabaseCreatedLine(made);
   page.m_commitLedger.BeginDatabase(page.m_resume.RecordedInCurrent());
@@ -143,6 +159,7 @@ bool CreateOutputDatabase(SplitPage& page, const QString& path, OutputMode mode)
 void ReportDatabaseNotMade(SplitPage& page, const QString& path) {
   page.AddLogRow(QStringLiteral("Reason: ") + page.m_creationFailure);
   page.OutputDatabaseNotMade(path, page.m_creationFailure);
+  page.m_runAccount.DatabaseNotMade(path);
 }
 
 bool FinishOutputDatabase(SplitPage& page) {
@@ -156,13 +173,18 @@ bool CloseOutputDatabase(SplitPage& page) {
   const QString path = OutputPath(page);
   const LNSTATUS status = page.m_outputDb.Close();
   page.m_commitLedger.Settle(page.m_outputDb);
+  page.m_runAccount.DatabaseClosed(page.m_commitLedger.SavedInDatabase());
   if (status == LNNOERROR) {
-    page.m_manifest.OutputClosed(path, page.m_commitLedger.SavedInDatabase(), false);
+    const bool removed = SettleStoppedOutput(page, path);
+    page.m_manifest.OutputClosed(path, page.m_commitLedger.SavedInDatabase(), removed);
     return true;
   }
   RecordWriteFailure(page, status);
   const bool empty = page.m_commitLedger.SavedInDatabase() == 0;
-  if (empty) RemoveStoreFile(path);
+  if (empty) {
+    RemoveStoreFile(path);
+    page.m_runAccount.DatabaseRemoved();
+  }
   page.m_manifest.OutputClosed(path, page.m_commitLedger.SavedInDatabase(), empty);
   return false;
 }

@@ -44,7 +44,14 @@ bool RunManifest::Continue(const QString& path, const QString& stamp, const QStr
   output_.clear();
   path_.clear();
   file_.setFileName(path);
-  if (!file_.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
+  if (!file_.open(QIODevice::ReadWrite)) return false;
+  // A kill can cut the last record short: that copy is found again by its
+  // content, so the broken line goes and the resumed run appends after the
+  // last whole one.
+  const QByteArray written = file_.readAll();
+  const qsizetype wholeEnd = written.lastIndexOf('\n') + 1;
+  if (wholeEnd != written.size() && !file_.resize(wholeEnd)) return false;
+  if (!file_.seek(wholeEnd)) return false;
   path_ = file_.fileName();
   Write({{QStringLiteral("record"), QStringLiteral("resume")},
          {QStringLiteral("stamp"), stamp},

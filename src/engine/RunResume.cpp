@@ -9,6 +9,9 @@ void RunResume::Load(const QString& manifestPath, const ManifestContents& conten
   *this = RunResume();
   manifestPath_ = manifestPath;
   for (const ManifestOutput& output : contents.outputs) {
+    // A stopped run removes the output it had begun when nothing was saved
+    // in it yet: the resumed run makes that one anew.
+    if (output.removed) continue;
     Output earlier{output.path, {}};
     for (const ManifestDocument& document : output.documents)
       earlier.saved[document.noteId] = document.outputNoteId;

@@ -8,6 +8,7 @@
 #include "ui/DialogTemplates.h"
 #include "ui/OptionDlg.h"
 #include "ui/ResumeOffer.h"
+#include "ui/RunSummaryDlg.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ SaveDlg::SaveDlg(QWidget* parent)
     : WizardPage(DialogTemplates::OutputAndProgress(), parent), view_(*this, bridge_) {
   ShowInTaskBar();
   view_.Open();
+  view_.ShowStatusOf(m_runProgress);
   m_selectedFolders = false;
   m_perRange = false;
   SetCloseGuarded(true);
@@ -38,6 +40,13 @@ void SaveDlg::ShowMessage(const QString& text, MessageStyle style) {
   bridge_.Call([this, text, style] { ShowWorkerMessage(text, style); });
 }
 
+void SaveDlg::RunEnded(const RunAccount& account) {
+  bridge_.Call([this, account] {
+    ShowWorkerMessage(account.EndMessage(), account.EndStyle());
+    RunSummaryDlg::ShowOver(this, account, m_outputDir);
+  });
+}
+
 void SaveDlg::OnBrowse() {
   if (RefuseWhileRunning()) return;
   const QString directory = BrowseExistingDirectory();
@@ -53,6 +62,7 @@ void SaveDlg::OnSplit() {
   }
   const OptionDlg* options = OptionDlg::Above(this);
   if (!options) return;
+  if (RefuseWithoutFolder(options->Tree())) return;
   if (!ConfirmFreeSpace(options->Tree(), OutputPageSpaceRule(), m_outputDir)) return;
   m_folderTree = &options->Tree();
   OfferResume(*this, *this);

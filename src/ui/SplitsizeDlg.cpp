@@ -10,6 +10,7 @@
 #include "ui/DialogTemplates.h"
 #include "ui/OptionDlg.h"
 #include "ui/ResumeOffer.h"
+#include "ui/RunSummaryDlg.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ SplitsizeDlg::SplitsizeDlg(QWidget* parent)
   m_databaseNumber = 0;
   m_outputDir.clear();
   view_.Open();
+  view_.ShowStatusOf(m_runProgress);
   Control<QComboBox>(kUnitBox)->addItems({QStringLiteral("MB"), QStringLiteral("GB")});
   Control<QComboBox>(kUnitBox)->setCurrentIndex(0);
   SetCloseGuarded(true);
@@ -47,6 +49,13 @@ void SplitsizeDlg::SetSizeBoxEnabled(bool enabled) {
 
 void SplitsizeDlg::ShowMessage(const QString& text, MessageStyle style) {
   bridge_.Call([this, text, style] { ShowWorkerMessage(text, style); });
+}
+
+void SplitsizeDlg::RunEnded(const RunAccount& account) {
+  bridge_.Call([this, account] {
+    ShowWorkerMessage(account.EndMessage(), account.EndStyle());
+    RunSummaryDlg::ShowOver(this, account, m_outputDir);
+  });
 }
 
 void SplitsizeDlg::OnBrowse() {
@@ -73,6 +82,7 @@ void SplitsizeDlg::OnSplit() {
   }
   const OptionDlg* options = OptionDlg::Above(this);
   if (!options) return;
+  if (RefuseWithoutFolder(options->Tree())) return;
   if (!ConfirmFreeSpace(options->Tree(), SelectAll, m_outputDir)) return;
   m_splitSize = check.splitSize;
   m_folderTree = &options->Tree();

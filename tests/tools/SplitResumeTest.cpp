@@ -33,6 +33,9 @@ std::set<Filed> FiledDocuments(const QString& manifest) {
         record.value(kind == QLatin1String("output") ? QStringLiteral("path") : QStringLiteral("output"))
             .toString();
     if (kind == QLatin1String("output") && !outputs.contains(path)) outputs << path;
+    // A stop removes the output it left empty; its resume makes that one anew.
+    if (kind == QLatin1String("closed") && record.value(QStringLiteral("removed")).toBool())
+      outputs.removeAll(record.value(QStringLiteral("path")).toString());
     if (kind != QLatin1String("document")) continue;
     const bool added = filed
                            .insert({static_cast<int>(outputs.indexOf(path)),

@@ -98,14 +98,20 @@ class Checker {
   }
 
   void CheckAccounting(const ManifestContents& contents, const RunPlan& plan) {
-    if (plan.outputs.size() != contents.outputs.size()) {
+    // An output that a stop left empty was removed and, on resume, made anew:
+    // it holds nothing and stands for no part of the plan.
+    std::vector<const ManifestOutput*> kept;
+    for (const ManifestOutput& output : contents.outputs) {
+      if (!output.removed) kept.push_back(&output);
+    }
+    if (plan.outputs.size() != kept.size()) {
       Differ(QStringLiteral("outputs differ"),
              QStringLiteral("the run's options make %1 outputs of the source, the manifest names %2")
                  .arg(plan.outputs.size())
-                 .arg(contents.outputs.size()));
+                 .arg(kept.size()));
     }
-    for (std::size_t i = 0; i < std::min(plan.outputs.size(), contents.outputs.size()); ++i) {
-      const ManifestOutput& output = contents.outputs[i];
+    for (std::size_t i = 0; i < std::min(plan.outputs.size(), kept.size()); ++i) {
+      const ManifestOutput& output = *kept[i];
       std::set<NOTEID> accounted;
       for (const ManifestDocument& document : output.documents) accounted.insert(document.noteId);
       for (const QJsonObject& passed : contents.passedOver) {

@@ -10,6 +10,7 @@ const char* const kSplitUsage =
     "  or:  tessaro-split --info SOURCE [--json]\n"
     "  or:  tessaro-split --verify MANIFEST [--json]\n"
     "  or:  tessaro-split --resume MANIFEST [--json]\n"
+    "  or:  tessaro-split --batch-plan|--batch-run|--batch-report ...  (many mailboxes: --batch-plan --help)\n"
     "\n"
     "Splits the mail database SOURCE into new databases in OUTDIR. The source is only read.\n"
     "Every split writes a manifest beside its outputs (Manifest_<stamp>.jsonl): each document\n"

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <cstdio>
 
+#include "BatchCommand.h"
 #include "ManifestVerify.h"
 #include "ResumeCommand.h"
 #include "SplitOptions.h"
@@ -12,6 +13,7 @@
 
 int main(int argc, char** argv) {
   QCoreApplication qtApp(argc, argv);
+  if (IsBatchCommand(qtApp.arguments().mid(1))) return RunBatchCommand(qtApp.arguments());
   QString error;
   const std::optional<SplitOptions> options = ParseSplitOptions(qtApp.arguments().mid(1), &error);
   if (!options) {
