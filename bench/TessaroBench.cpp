@@ -8,7 +8,11 @@
 //   (e) tessaro-split --mode per-folder of every folder,
 //   (f) the sender scan of 100,000 documents (tessaro-split --list-senders),
 //   (g) the open and folder scan of those documents in 2,000 folders
-//       (tessaro-split --info).
+//       (tessaro-split --info),
+//   (h) the hashing that (c)'s manifest costs, done again on its own
+//       (tessaro-bench --manifest-work: every recorded document's content
+//       hash from the source, every output file's hash),
+//   (i) tessaro-split --verify of (c)'s manifest.
 // Every timing is repeated in rounds (a, b, c, ... then again), so that load
 // from elsewhere falls on all of them alike; it prints min and median, and
 // takes every ratio from medians. The table at the end sets each figure
@@ -19,6 +23,7 @@
 // Usage: tessaro-bench BIN_DIR BIG_MAILBOX FOLDER_MAILBOX WORK_DIR [--repeats N] [--large HUGE_MAILBOX]
 //        tessaro-bench --make-folder-mailbox PATH
 //        tessaro-bench --plain-copy SOURCE TARGET | --sqlite-copy SOURCE TARGET   (one copy, as (a) or (b))
+//        tessaro-bench --manifest-work MANIFEST   (the hashing of one manifest, as (h))
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -37,6 +42,7 @@
 #include <vector>
 
 #include "FolderMailbox.h"
+#include "ManifestWork.h"
 
 extern char** environ;
 namespace fs = std::filesystem;
@@ -248,10 +254,21 @@ struct Options {
 // The splits of one mailbox into fresh directories, one round.
 struct SplitSeries {
   Series folders, size, perFolder;
+  Series manifestWork, verify;  // of the folders split's manifest
 };
 
-Run TimedSplit(const Options& o, const fs::path& source, const char* name,
-               std::vector<std::string> modeArgs) {
+// The manifest a split wrote into `out`.
+std::string ManifestIn(const fs::path& out) {
+  for (const fs::directory_entry& file : fs::directory_iterator(out)) {
+    if (file.path().extension() == ".jsonl") return file.path().string();
+  }
+  return std::string();
+}
+
+// A split into a fresh directory; with `proof`, the hashing of its manifest
+// and its --verify are timed too before the outputs go.
+Run TimedSplit(const Options& o, const fs::path& source, const char* name, std::vector<std::string> modeArgs,
+               SplitSeries* proof = nullptr) {
   const fs::path out = o.work / name;
   FreshDir(out);
   std::vector<std::string> args = {(o.bin / "tessaro-split").string()};
@@ -261,6 +278,14 @@ Run TimedSplit(const Options& o, const fs::path& source, const char* name,
   Run run = RunProgram(args, (o.work / (std::string(name) + ".out")).string());
   for (const fs::directory_entry& file : fs::recursive_directory_iterator(out))
     if (file.is_regular_file()) run.outputBytes += file.file_size();
+  if (proof) {
+    const std::string manifest = ManifestIn(out);
+    proof->manifestWork.runs.push_back(
+        RunProgram({(o.bin / "tessaro-bench").string(), "--manifest-work", manifest},
+                   (o.work / "manifest-work.out").string()));
+    proof->verify.runs.push_back(RunProgram({(o.bin / "tessaro-split").string(), "--verify", manifest},
+                                            (o.work / "verify.out").string()));
+  }
   fs::remove_all(out);
   return run;
 }
@@ -313,6 +338,7 @@ int main(int argc, char** argv) {
     CopyTablesWithSqlite(argv[2], argv[3]);
     return 0;
   }
+  if (argc == 3 && std::strcmp(argv[1], "--manifest-work") == 0) return HashManifestWork(argv[2]);
   if (argc == 3 && std::strcmp(argv[1], "--make-folder-mailbox") == 0)
     return WriteFolderMailbox(argv[2]) ? 0 : 1;
   Options o;
@@ -336,7 +362,7 @@ int main(int argc, char** argv) {
   for (int round = 0; round < o.repeats; ++round) {
     plain.runs.push_back(TimedCopy("--plain-copy", o.big, o.work / "plain-copy.nsf"));
     sqlite.runs.push_back(TimedCopy("--sqlite-copy", o.big, o.work / "sqlite-copy.nsf"));
-    splits.folders.runs.push_back(TimedSplit(o, o.big, "folders", {"--mode", "folders"}));
+    splits.folders.runs.push_back(TimedSplit(o, o.big, "folders", {"--mode", "folders"}, &splits));
     splits.size.runs.push_back(
         TimedSplit(o, o.big, "size", {"--mode", "size", "--size", "100", "--unit", "MB"}));
     splits.perFolder.runs.push_back(TimedSplit(o, o.big, "per-folder", {"--mode", "per-folder"}));
@@ -356,6 +382,10 @@ int main(int argc, char** argv) {
   std::printf("%-36s %7.2f s %7.2f s %9ld docs, 2,000 folders  cpu %6.2f s  peak %6.1f MB\n",
               "(g) open + folder scan", info.Min(), info.Median(), folderDocuments, info.MedianCpu(),
               info.PeakKb() / 1024.0);
+  std::printf("%-36s %7.2f s %7.2f s  cpu %6.2f s (split cpu %6.2f s)\n", "(h) hashing of (c)'s manifest",
+              splits.manifestWork.Min(), splits.manifestWork.Median(), splits.manifestWork.MedianCpu(),
+              splits.folders.MedianCpu());
+  PrintSeries("(i) --verify of (c)'s manifest", splits.verify, megabytes, documents);
 
   const long splitPeakKb =
       std::max({splits.folders.PeakKb(), splits.size.PeakKb(), splits.perFolder.PeakKb()});
@@ -377,6 +407,16 @@ int main(int argc, char** argv) {
                   (splits.folders.Median() / splits.folders.OutputMegabytes()),
               "", "<=", 1.3);
   PrintFigure("peak memory of any split", splitPeakKb / 1024.0, "MB", "<=", 64);
+  // The split includes its manifest: (h) / ((c) - (h)) is the share it adds.
+  PrintFigure("manifest hashing / split without it (wall)",
+              splits.manifestWork.Median() / (splits.folders.Median() - splits.manifestWork.Median()), "",
+              "<=", 0.10);
+  PrintFigure(
+      "manifest hashing / split without it (cpu)",
+      splits.manifestWork.MedianCpu() / (splits.folders.MedianCpu() - splits.manifestWork.MedianCpu()), "",
+      "<=", 0.10);
+  PrintFigure("--verify / all folders into one", splits.verify.Median() / splits.folders.Median(), "",
+              "<=", 1.5);
   PrintFigure("sender scan, 100,000 documents, process start included", folderDocuments / scan.Median(),
               "docs/s", ">=", 200000);
   PrintFigure("open + folder scan, 100,000 documents in 2,000 folders", info.Median(), "s", "<", 0.3);

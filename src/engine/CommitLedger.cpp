@@ -4,11 +4,14 @@
 
 #include "store/LNDatabase.h"
 
-void CommitLedger::BeginRun() { *this = CommitLedger(); }
+void CommitLedger::BeginRun(Observer* observer) {
+  *this = CommitLedger();
+  observer_ = observer;
+}
 
-void CommitLedger::BeginDatabase() {
+void CommitLedger::BeginDatabase(std::uint64_t alreadySaved) {
   pending_.clear();
-  savedInDatabase_ = 0;
+  savedInDatabase_ = alreadySaved;
 }
 
 std::uint64_t CommitLedger::BeginFolder() { return ++folder_; }
@@ -24,6 +27,7 @@ void CommitLedger::Settle(const LNDatabase& db) {
   if (committed == 0) return;
   savedInDatabase_ += committed;
   savedInRun_ += committed;
+  if (observer_) observer_->Saved(std::span<const Copy>(pending_.data(), committed));
   pending_.erase(pending_.begin(), firstPending);
 }
 
@@ -31,6 +35,7 @@ std::vector<CommitLedger::Copy> CommitLedger::LosePending() {
   std::vector<Copy> lost;
   lost.swap(pending_);
   lost_.insert(lost_.end(), lost.begin(), lost.end());
+  if (observer_ && !lost.empty()) observer_->Lost(lost);
   return lost;
 }
 

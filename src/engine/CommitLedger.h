@@ -4,6 +4,7 @@
 // and a failed write, commit or close of the output loses it.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "store/LNStatus.h"
@@ -18,10 +19,20 @@ class CommitLedger {
     std::uint64_t folder = 0;  // the folder transfer that made it
   };
 
-  // A run begins: nothing saved, pending or lost.
-  void BeginRun();
-  // A new output database begins; its saved count starts at 0.
-  void BeginDatabase();
+  // Told of the copies as they are saved for good or lost.
+  class Observer {
+   public:
+    virtual ~Observer() = default;
+    virtual void Saved(std::span<const Copy> copies) = 0;
+    virtual void Lost(std::span<const Copy> copies) = 0;
+  };
+
+  // A run begins: nothing saved, pending or lost; `observer` (may be null)
+  // is told of this run's copies.
+  void BeginRun(Observer* observer = nullptr);
+  // A new output database begins; its saved count starts at `alreadySaved`
+  // (what an earlier, interrupted run saved in it).
+  void BeginDatabase(std::uint64_t alreadySaved = 0);
   // A folder transfer begins; returns its number for LostFrom.
   std::uint64_t BeginFolder();
   void Copied(NOTEID sourceId, NOTEID newId);
@@ -41,4 +52,5 @@ class CommitLedger {
   std::uint64_t folder_ = 0;
   std::uint64_t savedInDatabase_ = 0;
   std::uint64_t savedInRun_ = 0;
+  Observer* observer_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "engine/FolderTransfer.h"
 
 #include "app/TessaroApp.h"
+#include "engine/ContentDigest.h"
 #include "engine/FolderTreeBuilder.h"
 #include "engine/OutputDatabase.h"
 #include "engine/RunLog.h"
@@ -13,6 +14,8 @@
 
 namespace {
 
+const QString kDuplicateReason = QStringLiteral("duplicate");
+
 // Asked before each document: an open Stop question holds the run here until answered.
 bool StopRequested() {
   CTessaroApp& app = TessaroApp();
@@ -24,6 +27,10 @@ bool StopRequested() {
 void OpenForReading(LNViewFolder& folder) {
   if (folder.Open(LNVFOPEN_READ_DOCUMENTS) != LNNOERROR) folder.Open(0);
 }
+
+// Filed or listed now, or already (a view the output keeps by itself, such
+// as ($All), or a copy filed by an interrupted run).
+bool Filed(LNSTATUS status) { return status == LNNOERROR || status == LNERR_EXISTS; }
 
 bool IsContactForm(const QString& form) {
   return form == QLatin1String("Person") || form == QLatin1String("Group");
@@ -42,6 +49,7 @@ void TransferEntry(SplitPage& page, const LNViewFolder& source, std::uint32_t in
   if (app.m_copiedNoteIds.count(entry.GetNoteID()) != 0) {
     ++counts.found;
     ++counts.duplicates;
+    page.m_manifest.PassedOver(entry.GetNoteID(), kDuplicateReason, FromStoreText(destination.GetName()));
     return;
   }
 
@@ -51,6 +59,8 @@ void TransferEntry(SplitPage& page, const LNViewFolder& source, std::uint32_t in
   if (!doc.IsOpen()) {
     ++app.m_warningCount;
     WriteWarningLine();
+    page.m_manifest.PassedOver(entry.GetNoteID(), QStringLiteral("cannot be opened"),
+                               FromStoreText(destination.GetName()));
     page.m_runAccount.DocumentNotSaved(entry.GetNoteID());
     return;
   }
@@ -72,6 +82,7 @@ void TransferEntry(SplitPage& page, const LNViewFolder& source, std::uint32_t in
   if (!app.m_copiedInsert.second) {
     doc.Close();
     ++counts.duplicates;
+    page.m_manifest.PassedOver(noteId, kDuplicateReason, FromStoreText(destination.GetName()));
     return;
   }
   bool selected = false;
@@ -88,14 +99,27 @@ void TransferEntry(SplitPage& page, const LNViewFolder& source, std::uint32_t in
 
   NOTEID newNoteId = 0;
   WORD noteClass = 0;
-  const STATUS copyStatus = NSFDbCopyNote(app.m_sourceDbHandle, noteId, page.m_outputDbHandle, &newNoteId, &noteClass);
+  // A resumed run copies nothing that the interrupted run saved here, and
+  // takes the copies it committed without a record as made; both are filed
+  // again, since their filing may not have been committed.
+  using Earlier = RunResume::Earlier;
+  const Earlier earlier = page.m_resume.Find(noteId, [&app, &page, noteId](NOTEID copy) {
+    return SameNoteContent(app.m_sourceDbHandle, noteId, page.m_outputDbHandle, copy);
+  });
+  const STATUS copyStatus =
+      earlier.kind == Earlier::Kind::None
+          ? NSFDbCopyNote(app.m_sourceDbHandle, noteId, page.m_outputDbHandle, &newNoteId, &noteClass)
+          : 0;
+  if (earlier.kind != Earlier::Kind::None) newNoteId = earlier.outputNoteId;
   if (copyStatus != 0) {
     newNoteId = 0;
     ++counts.notSaved;
     ++app.m_errorCount;
     WriteErrorLine();
+    page.m_manifest.PassedOver(noteId, QString::fromLatin1(LNStatusText(copyStatus)),
+                               FromStoreText(destination.GetName()));
     page.m_runAccount.DocumentNotSaved(noteId);
-  } else {
+  } else if (earlier.kind != Earlier::Kind::Recorded) {
     page.m_commitLedger.Copied(noteId, newNoteId);
     page.m_runProgress.Written(size);
   }
@@ -103,12 +127,20 @@ void TransferEntry(SplitPage& page, const LNViewFolder& source, std::uint32_t in
   doc.Close();
   WriteItemBlock(noteId, form, newNoteId);
   if (copyStatus != 0) return;
-  if (destination.FolderAddDocument(newNoteId) != LNNOERROR && IsContactForm(form)) {
-    page.m_contactFolder.FolderAddDocument(newNoteId);
+  QString filedIn;  // where the copy is listed, for the manifest
+  if (Filed(destination.FolderAddDocument(newNoteId))) {
+    filedIn = FromStoreText(destination.GetName());
+  } else if (IsContactForm(form) && Filed(page.m_contactFolder.FolderAddDocument(newNoteId))) {
+    filedIn = FromStoreText(page.m_contactFolder.GetName());
   }
   // Met through a view: listed in the output's view of that name, as the
   // source lists it there. Views refuse filing, so this is the only way in.
-  if (destination.GetState() && !destination.IsFolder()) destination.IndexDocument(newNoteId);
+  // A view the output keeps by itself, such as ($All), lists the copy already.
+  if (destination.GetState() && !destination.IsFolder()) {
+    if (Filed(destination.IndexDocument(newNoteId))) filedIn = FromStoreText(destination.GetName());
+  }
+  if (earlier.kind != Earlier::Kind::Recorded)
+    page.m_manifest.Copied(app.m_sourceDbHandle, noteId, newNoteId, filedIn);
 }
 
 // An entry abandoned on a thrown status: once counted as found, it counts

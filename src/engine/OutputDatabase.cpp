@@ -13,6 +13,7 @@
 #include "engine/SplitPage.h"
 #include "engine/StoreText.h"
 #include "store/LNCreateDatabaseOptions.h"
+#include "store/OutputReopen.h"
 
 namespace {
 const QString kContactFolderName = QStringLiteral("Contact Folder");
@@ -42,21 +43,39 @@ void RecordWriteFailure(SplitPage& page, LNSTATUS status) {
   app.m_continue = 0;
 }
 
+// The documents an output holds: its ($All) lists every one written to it.
+std::vector<NOTEID> DocumentsListedInAll(const LNDatabase& db) {
+  std::vector<NOTEID> held;
+  try {
+    LNViewFolder all;
+    if (db.GetViewFolder(ToStoreText(QStringLiteral("($All)")), &all) != LNNOERROR) return held;
+    if (!all.IsOpen()) all.Open(0);
+    for (std::uint32_t i = 0; i < all.GetEntryCount(); ++i) {
+      if (!all[i].IsNull()) held.push_back(all[i].GetNoteID());
+    }
+  } catch (const LNStatusError&) {
+    // Unreadable: nothing beyond the manifest's records is taken as made.
+  }
+  return held;
+}
+
 void RemoveStoreFile(const QString& path) {
   QFile::remove(path + QStringLiteral("-journal"));
   QFile::remove(path);
 }
 // A run stopped in the middle of a database: an empty one is removed, one
 // that holds part of what was chosen is named in the log list.
-void SettleStoppedOutput(SplitPage& page, const QString& path) {
-  if (TessaroApp().m_continue.load() != 0) return;
+// Returns whether the output was removed.
+bool SettleStoppedOutput(SplitPage& page, const QString& path) {
+  if (TessaroApp().m_continue.load() != 0) return false;
   if (page.m_commitLedger.SavedInDatabase() != 0) {
     page.AddLogRow(QStringLiteral("Stopped: this database holds part of the chosen documents: ") + path);
-    return;
+    return false;
   }
   RemoveStoreFile(path);
   page.m_runAccount.DatabaseRemoved();
   page.AddLogRow(QStringLiteral("Stopped: the empty database was removed: ") + path);
+  return true;
 }
 }  // namespace
 
@@ -100,25 +119,32 @@ bool CreateOutputDatabase(SplitPage& page, const QString& path, OutputMode mode)
     CloseContactFolder(page);
     CloseOutputDatabase(page);
   }
+  // A resumed run fills the interrupted run's outputs again before any new one.
+  const std::optional<QString> earlier = page.m_resume.NextOutput();
   LNCreateDatabaseOptions options;
   options.SetCopyDesignOnly(true);
-  const LNSTATUS status = app.m_session.CreateDatabaseCopyOrReplica(
-      ToStoreText(AppPaths::TemplatePath()), LNString(), ToStoreText(path), LNString(), options,
-      &page.m_outputDb, 0);
+  const LNSTATUS status =
+      earlier ? store::BindOutputForWriting(QFile::encodeName(*earlier).toStdString(), &page.m_outputDb)
+              : app.m_session.CreateDatabaseCopyOrReplica(ToStoreText(AppPaths::TemplatePath()), LNString(),
+                                                          ToStoreText(path), LNString(), options,
+                                                          &page.m_outputDb, 0);
   if (status != LNNOERROR) {
-    page.m_creationFailure = OutputCreationFailureText(status, path);
+    page.m_creationFailure = OutputCreationFailureText(status, earlier.value_or(path));
     return false;
   }
-  page.OutputDatabaseMade(path);
-  page.m_runAccount.DatabaseMade(path);
-  WriteDatabaseCreatedLine(path);
-  page.m_commitLedger.BeginDatabase();
+  const QString made = earlier.value_or(path);
+  page.OutputDatabaseMade(made);
+  page.m_runAccount.DatabaseMade(made);
+  page.m_manifest.OutputBegun(made);
+  WriteDatabaseCreatedLine(made);
+  page.m_commitLedger.BeginDatabase(page.m_resume.RecordedInCurrent());
   try {
     page.m_outputDb.Open();
   } catch (const LNStatusError&) {
     // Left to the copies that follow, which then fail and are counted.
   }
   page.m_outputDbHandle = page.m_outputDb.GetDatabaseHandle(1);
+  if (earlier) page.m_resume.OutputOpened(DocumentsListedInAll(page.m_outputDb));
   if (mode == OutputMode::PerFolder) app.m_copiedNoteIds.clear();
 
   const LNString contactName = ToStoreText(kContactFolderName);
@@ -149,14 +175,17 @@ bool CloseOutputDatabase(SplitPage& page) {
   page.m_commitLedger.Settle(page.m_outputDb);
   page.m_runAccount.DatabaseClosed(page.m_commitLedger.SavedInDatabase());
   if (status == LNNOERROR) {
-    SettleStoppedOutput(page, path);
+    const bool removed = SettleStoppedOutput(page, path);
+    page.m_manifest.OutputClosed(path, page.m_commitLedger.SavedInDatabase(), removed);
     return true;
   }
   RecordWriteFailure(page, status);
-  if (page.m_commitLedger.SavedInDatabase() == 0) {
+  const bool empty = page.m_commitLedger.SavedInDatabase() == 0;
+  if (empty) {
     RemoveStoreFile(path);
     page.m_runAccount.DatabaseRemoved();
   }
+  page.m_manifest.OutputClosed(path, page.m_commitLedger.SavedInDatabase(), empty);
   return false;
 }
 

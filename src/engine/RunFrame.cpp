@@ -3,6 +3,7 @@
 #include "app/TessaroApp.h"
 #include "engine/Clock.h"
 #include "engine/RunLog.h"
+#include "engine/RunSelection.h"
 #include "engine/SplitPage.h"
 
 const char* const kRunCompletedMessage = "Splitting process for selected file has been done successfully.";
@@ -25,7 +26,13 @@ void BeginRun(SplitPage& page, const char* optionLine, RunFrame& frame) {
   frame.threadSession.InitThread();
   app.m_copiedNoteIds.clear();
   page.m_fallbackFolderNumber = 0;
-  page.m_commitLedger.BeginRun();
+  page.m_commitLedger.BeginRun(&page.m_manifest);
+  const bool manifestReady =
+      page.m_resume.Active()
+          ? page.m_manifest.Continue(page.m_resume.ManifestPath(), frame.stamp, app.m_sourcePath)
+          : page.m_manifest.Begin(page.m_outputDir, frame.stamp, app.m_sourcePath,
+                                  QString::fromLatin1(optionLine).trimmed(), RunSelection(page));
+  if (manifestReady) page.AddLogRow(QStringLiteral("Manifest: ") + page.m_manifest.Path());
   page.m_writeFailure.clear();
   page.m_runAccount.Begin(RunLogPath(frame.stamp));
 }
@@ -59,6 +66,7 @@ void EndFailedRun(SplitPage& page, RunFrame& frame) {
   CloseRunAccount(page);
   const QString text = WriteFailureText(page);
   page.AddLogRow(text);
+  page.m_manifest.End(RunWasStopped(), page.m_writeFailure);
   frame.threadSession.TermThread();
   ReleasePage(page);
   TessaroApp().m_runHold.WaitWhileHeld();
@@ -74,12 +82,14 @@ void EndRun(SplitPage& page, RunFrame& frame) {
   const bool stopped = RunWasStopped();
   CloseRunAccount(page);
   WriteRunSummary(page, frame.start, stopped);
+  page.m_manifest.End(stopped, QString());
   frame.threadSession.TermThread();
   ReleasePage(page);
   ShowRunEnd(page);
 }
 
 void EndRunWithoutDatabase(SplitPage& page, RunFrame& frame) {
+  page.m_manifest.End(RunWasStopped(), QString());
   frame.threadSession.TermThread();
   page.ShowMessage(QStringLiteral("Database not created"), WorkerPage::MessageStyle::Plain);
   ReleasePage(page);

@@ -106,6 +106,7 @@ void RunSizeSplit(SizeSplitPage& page) {
     page.AddLogRow(QStringLiteral("Database not created: ") + firstPath);
     WriteDatabaseFailedLine();
     ReportDatabaseNotMade(page, firstPath);
+    page.m_manifest.End(RunWasStopped(), QString());
     frame.threadSession.TermThread();
     ReleasePage(page);
     page.SetSizeBoxEnabled(true);
@@ -133,6 +134,7 @@ void RunSizeSplit(SizeSplitPage& page) {
   CloseRunAccount(page);
   if (stopped) WriteRunStoppedLine();
   WriteRunSummaryLines(frame.start);
+  page.m_manifest.End(stopped, QString());
   page.AddLogRow(page.m_runAccount.EndRow(QStringLiteral("Work Completed !!!")));
   frame.threadSession.TermThread();
   ReleasePage(page);

@@ -8,7 +8,9 @@
 
 #include "engine/CommitLedger.h"
 #include "engine/RunAccount.h"
+#include "engine/RunManifest.h"
 #include "engine/RunProgress.h"
+#include "engine/RunResume.h"
 #include "engine/WorkerPage.h"
 #include "store/LNDatabase.h"
 #include "store/LNViewFolder.h"
@@ -45,6 +47,8 @@ class SplitPage : public WorkerPage {
   std::int32_t m_progressPosition = 0;
   QString m_creationFailure;  // why the last output database was not made
   CommitLedger m_commitLedger;  // what the outputs of this run hold for good
+  RunManifest m_manifest;       // the record of this run beside its outputs
+  RunResume m_resume;           // set when this run goes on from an interrupted one
   RunAccount m_runAccount;      // what this run made and lost, for its closing message
   RunProgress m_runProgress;    // documents handled and bytes written, for the status line
   // Empty unless the run ended because an output could not be written: then

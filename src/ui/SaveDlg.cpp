@@ -7,6 +7,7 @@
 #include "engine/FreeSpace.h"
 #include "ui/DialogTemplates.h"
 #include "ui/OptionDlg.h"
+#include "ui/ResumeOffer.h"
 #include "ui/RunSummaryDlg.h"
 
 namespace {
@@ -63,11 +64,12 @@ void SaveDlg::OnSplit() {
   if (!options) return;
   if (RefuseWithoutFolder(options->Tree())) return;
   if (!ConfirmFreeSpace(options->Tree(), OutputPageSpaceRule(), m_outputDir)) return;
+  m_folderTree = &options->Tree();
+  OfferResume(*this, *this);
   CTessaroApp& app = TessaroApp();
   Control(SplitRunView::kBack)->setEnabled(false);
   app.m_continue = 1;
   app.m_running = 1;
-  m_folderTree = &options->Tree();
   worker_.Start([this] { RunChosenSplit(*this); });
 }
 

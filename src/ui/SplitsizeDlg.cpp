@@ -9,6 +9,7 @@
 #include "engine/SizeSplitCheck.h"
 #include "ui/DialogTemplates.h"
 #include "ui/OptionDlg.h"
+#include "ui/ResumeOffer.h"
 #include "ui/RunSummaryDlg.h"
 
 namespace {
@@ -84,11 +85,12 @@ void SplitsizeDlg::OnSplit() {
   if (RefuseWithoutFolder(options->Tree())) return;
   if (!ConfirmFreeSpace(options->Tree(), SelectAll, m_outputDir)) return;
   m_splitSize = check.splitSize;
+  m_folderTree = &options->Tree();
+  OfferResume(*this, *this);
   app.m_continue = 1;
   Control(SplitRunView::kBack)->setEnabled(false);
   m_currentSize = 0;
   m_startNewDatabase = true;
-  m_folderTree = &options->Tree();
   app.m_running = 1;
   worker_.Start([this] { RunSizeSplit(*this); });
 }

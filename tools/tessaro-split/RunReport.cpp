@@ -99,6 +99,7 @@ QJsonObject RunReport::Json() const {
           {QStringLiteral("rows"), QJsonArray::fromStringList(rows)},
           {QStringLiteral("messages"), QJsonArray::fromStringList(messages)},
           {QStringLiteral("log"), log.isEmpty() ? QJsonValue() : QJsonValue(log)},
+          {QStringLiteral("manifest"), manifest.isEmpty() ? QJsonValue() : QJsonValue(manifest)},
           {QStringLiteral("exitCode"), ExitCode()},
           {QStringLiteral("result"), Result()}};
 }
@@ -125,6 +126,8 @@ QString RunReport::Text() const {
   lines << QStringLiteral("Warnings: %1 (%2)").arg(warnings).arg(kWarningReason);
   lines << QStringLiteral("Errors: %1 (%2)").arg(errors).arg(kErrorReason);
   lines << QStringLiteral("Run log: %1").arg(log.isEmpty() ? QStringLiteral("(none could be written)") : log);
+  lines << QStringLiteral("Manifest: %1")
+               .arg(manifest.isEmpty() ? QStringLiteral("(none could be written)") : manifest);
   lines << QStringLiteral("Result: %1 (exit code %2)").arg(Result()).arg(ExitCode());
   return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }

@@ -29,6 +29,7 @@ class RunReport {
   QString mode;
   QString source;
   QString log;
+  QString manifest;      // the run's manifest; empty when none could be written
   QStringList rows;      // the log-list rows the wizard would show
   QStringList messages;  // the closing messages
   std::vector<Output> outputs;

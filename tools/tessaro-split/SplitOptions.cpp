@@ -1,14 +1,24 @@
 #include "SplitOptions.h"
 
+#include <QFileInfo>
+#include <QJsonArray>
 #include <set>
 
 const char* const kSplitUsage =
     "Usage: tessaro-split --mode MODE SOURCE OUTDIR [options]\n"
     "  or:  tessaro-split --list-senders SOURCE [--folder NAME]... [--exclude NAME]... [--json]\n"
     "  or:  tessaro-split --info SOURCE [--json]\n"
+    "  or:  tessaro-split --verify MANIFEST [--json]\n"
+    "  or:  tessaro-split --resume MANIFEST [--json]\n"
     "  or:  tessaro-split --batch-plan|--batch-run|--batch-report ...  (many mailboxes: --batch-plan --help)\n"
     "\n"
     "Splits the mail database SOURCE into new databases in OUTDIR. The source is only read.\n"
+    "Every split writes a manifest beside its outputs (Manifest_<stamp>.jsonl): each document\n"
+    "with its content hash and the output and folder it went to. --verify reads the source and\n"
+    "the outputs again and checks every claim of a manifest (exit 0: all hold; 9: differences).\n"
+    "--resume goes on with a run that was stopped or killed, into the same outputs, from what they\n"
+    "hold for good (after a kill, roll back an output's journal first with tessaro-store recover);\n"
+    "it ends with the outputs and counts of an uninterrupted run.\n"
     "\n"
     "Modes:\n"
     "  folders      all selected folders into one database\n"
@@ -35,6 +45,9 @@ const char* const kSplitUsage =
     "  --json             print the report as JSON\n"
     "  --force            run even when the output file system has less free space than the\n"
     "                     selected documents and the template need\n"
+    "  --plan             write nothing; print what the split would do: each database with its\n"
+    "                     folders, documents and bytes, the duplicates passed over, the unticked\n"
+    "                     folders reached through a ticked view, the free space needed and available\n"
     "  --help             this text\n"
     "\n"
     "Exit codes:\n"
@@ -48,7 +61,7 @@ const char* const kSplitUsage =
     "  7    a value that does not fit (range, period, size, folder, sender)\n"
     "  8    not enough free space on the output file system (use --force to run anyway)\n"
     "  9    finished, but not everything was saved (documents not saved or damaged, databases not made,\n"
-    "       ranges skipped)\n"
+    "       ranges skipped); --verify: the outputs or the source differ from the manifest\n"
     "  10   source refused (locked by a writer, or a journal lies beside it: see tessaro-store recover)\n"
     "  11   writing an output failed (disk full or I/O error); the run ended early\n"
     "  130  stopped by Ctrl-C (SIGINT)\n"
@@ -66,6 +79,7 @@ QString* SingleValue(SplitOptions& options, const QString& name) {
   if (name == QLatin1String("--period")) return &options.period;
   if (name == QLatin1String("--size")) return &options.size;
   if (name == QLatin1String("--unit")) return &options.unit;
+  if (name == QLatin1String("--verify") || name == QLatin1String("--resume")) return &options.manifest;
   return nullptr;
 }
 
@@ -78,11 +92,17 @@ QStringList* ListValue(SplitOptions& options, const QString& name) {
 }
 
 bool CheckPositionals(SplitOptions& options, const QStringList& positionals, QString* error) {
-  const qsizetype wanted = options.action == SplitOptions::Action::Split ? 2 : 1;
+  const qsizetype wanted = options.action == SplitOptions::Action::Split    ? 2
+                           : options.action == SplitOptions::Action::Verify ? 0
+                           : options.action == SplitOptions::Action::Resume ? 0
+                                                                            : 1;
   if (positionals.size() != wanted) {
-    *error = wanted == 2 ? QStringLiteral("expected SOURCE and OUTDIR") : QStringLiteral("expected SOURCE");
+    *error = wanted == 2   ? QStringLiteral("expected SOURCE and OUTDIR")
+             : wanted == 1 ? QStringLiteral("expected SOURCE")
+                           : QStringLiteral("--verify and --resume take the manifest and nothing else");
     return false;
   }
+  if (wanted == 0) return true;
   options.source = positionals[0];
   if (wanted == 2) options.outputDir = positionals[1];
   return true;
@@ -120,6 +140,47 @@ bool CheckModeOptions(const SplitOptions& options, QString* error) {
 
 }  // namespace
 
+QJsonObject SplitOptionsJson(const SplitOptions& options) {
+  return {{QStringLiteral("mode"), options.mode},
+          {QStringLiteral("source"), QFileInfo(options.source).absoluteFilePath()},
+          {QStringLiteral("outputDir"), QFileInfo(options.outputDir).absoluteFilePath()},
+          {QStringLiteral("folders"), QJsonArray::fromStringList(options.folders)},
+          {QStringLiteral("excludes"), QJsonArray::fromStringList(options.excludes)},
+          {QStringLiteral("ranges"), QJsonArray::fromStringList(options.ranges)},
+          {QStringLiteral("period"), options.period},
+          {QStringLiteral("senders"), QJsonArray::fromStringList(options.senders)},
+          {QStringLiteral("size"), options.size},
+          {QStringLiteral("unit"), options.unit},
+          {QStringLiteral("force"), options.force}};
+}
+
+SplitOptions SplitOptionsFromJson(const QJsonObject& json) {
+  const auto list = [&json](const char* key) {
+    QStringList values;
+    for (const QJsonValue& value : json.value(QLatin1String(key)).toArray()) values << value.toString();
+    return values;
+  };
+  SplitOptions options;
+  options.action = SplitOptions::Action::Split;
+  options.mode = json.value(QStringLiteral("mode")).toString();
+  options.source = json.value(QStringLiteral("source")).toString();
+  options.outputDir = json.value(QStringLiteral("outputDir")).toString();
+  options.folders = list("folders");
+  options.excludes = list("excludes");
+  options.ranges = list("ranges");
+  options.period = json.value(QStringLiteral("period")).toString();
+  options.senders = list("senders");
+  options.size = json.value(QStringLiteral("size")).toString();
+  options.unit = json.value(QStringLiteral("unit")).toString(QStringLiteral("MB"));
+  options.force = json.value(QStringLiteral("force")).toBool();
+  // A period is counted back from the day it was chosen: the ranges it gave then hold.
+  if (!options.period.isEmpty() && json.contains(QStringLiteral("rangesChosen"))) {
+    options.period.clear();
+    options.ranges = list("rangesChosen");
+  }
+  return options;
+}
+
 std::optional<SplitOptions> ParseSplitOptions(const QStringList& args, QString* error) {
   SplitOptions options;
   QStringList positionals;
@@ -134,6 +195,8 @@ std::optional<SplitOptions> ParseSplitOptions(const QStringList& args, QString* 
       options.json = true;
     } else if (arg == QLatin1String("--force")) {
       options.force = true;
+    } else if (arg == QLatin1String("--plan")) {
+      options.plan = true;
     } else if (arg == QLatin1String("--list-senders") || arg == QLatin1String("--info")) {
       options.action =
           arg == QLatin1String("--info") ? SplitOptions::Action::Info : SplitOptions::Action::ListSenders;
@@ -148,8 +211,11 @@ std::optional<SplitOptions> ParseSplitOptions(const QStringList& args, QString* 
         *single = value;
       else
         ListValue(options, arg)->append(value);
-      if (arg == QLatin1String("--mode")) {
-        options.action = SplitOptions::Action::Split;
+      if (arg == QLatin1String("--mode") || arg == QLatin1String("--verify") ||
+          arg == QLatin1String("--resume")) {
+        options.action = arg == QLatin1String("--mode")     ? SplitOptions::Action::Split
+                         : arg == QLatin1String("--verify") ? SplitOptions::Action::Verify
+                                                            : SplitOptions::Action::Resume;
         actionGiven = true;
       }
     } else if (arg.startsWith(QLatin1String("--"))) {
@@ -160,7 +226,8 @@ std::optional<SplitOptions> ParseSplitOptions(const QStringList& args, QString* 
     }
   }
   if (!actionGiven) {
-    *error = QStringLiteral("say what to do: --mode MODE, --list-senders or --info");
+    *error = QStringLiteral(
+        "say what to do: --mode MODE, --list-senders, --info, --verify MANIFEST or --resume MANIFEST");
     return std::nullopt;
   }
   if (!CheckPositionals(options, positionals, error) || !CheckModeOptions(options, error))

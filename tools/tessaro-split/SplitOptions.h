@@ -1,12 +1,13 @@
 #pragma once
 // The command line of tessaro-split.
 
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 #include <optional>
 
 struct SplitOptions {
-  enum class Action { Split, ListSenders, Info, Help };
+  enum class Action { Split, ListSenders, Info, Verify, Resume, Help };
   Action action = Action::Help;
   QString mode;  // folders, per-folder, date, per-range, sender, size
   QString source;
@@ -18,13 +19,22 @@ struct SplitOptions {
   QStringList senders;
   QString size;
   QString unit = QStringLiteral("MB");
+  QString manifest;        // --verify, --resume
+  QString resumeManifest;  // a split that goes on from the interrupted run of this manifest
   bool json = false;
-  bool force = false;  // run even when the output file system looks too small
+  bool force = false;
+  bool plan = false;  // print what the split would do, write nothing  // run even when the output file system
+                      // looks too small
 };
 
 // Parses the arguments after the program name; on error returns nullopt and
 // sets `error` to a message for the user.
 std::optional<SplitOptions> ParseSplitOptions(const QStringList& args, QString* error);
+
+// The options of a split as its manifest keeps them (paths made absolute),
+// and back.
+QJsonObject SplitOptionsJson(const SplitOptions& options);
+SplitOptions SplitOptionsFromJson(const QJsonObject& json);
 
 extern const char* const kSplitUsage;
 

@@ -12,6 +12,7 @@
 
 #include "ConsoleScanPages.h"
 #include "ConsoleSplitPage.h"
+#include "PlanReport.h"
 #include "RunReport.h"
 #include "app/AppPaths.h"
 #include "app/TessaroApp.h"
@@ -22,6 +23,8 @@
 #include "engine/FolderTree.h"
 #include "engine/FolderTreeBuilder.h"
 #include "engine/FreeSpace.h"
+#include "engine/ManifestContents.h"
+#include "engine/RunPlan.h"
 #include "engine/SelectionRules.h"
 #include "engine/SenderScan.h"
 #include "engine/SizeSplit.h"
@@ -252,6 +255,7 @@ void TakeFromPage(const Page& page, RunReport& report) {
   report.countedSaved = page.m_commitLedger.SavedInRun();
   report.notMade = page.notMade;
   report.writeFailure = page.m_writeFailure;
+  report.manifest = page.m_manifest.Path();
   for (const QString& path : page.made) report.outputs.push_back({path, DocumentsIn(path)});
 }
 
@@ -271,7 +275,38 @@ void NoteSkippedRanges(const ConsoleOutputPage& page, bool stopped, RunReport& r
   }
 }
 
-bool RunSplit(const SplitOptions& options, const FolderTree& tree, RunReport& report, int* exitCode) {
+// The options the manifest keeps (with the ranges a period gave today) and,
+// for a resumed run, what the interrupted run saved.
+void PrepareManifest(const SplitOptions& options, SplitPage& page) {
+  QJsonObject json = SplitOptionsJson(options);
+  if (!options.period.isEmpty()) {
+    QJsonArray chosen;
+    for (const DateRange& range : TessaroApp().m_dateRanges) {
+      chosen.append(range.start.Format("%Y-%m-%dT%H:%M:%S") + QStringLiteral("..") +
+                    range.end.Format("%Y-%m-%dT%H:%M:%S"));
+    }
+    json.insert(QStringLiteral("rangesChosen"), chosen);
+  }
+  page.m_manifest.SetOptions(json);
+  if (options.resumeManifest.isEmpty()) return;
+  if (const std::optional<ManifestContents> contents = ReadManifest(options.resumeManifest))
+    page.m_resume.Load(options.resumeManifest, *contents);
+}
+
+int PrintPlan(const SplitOptions& options, const RunPlan& plan) {
+  TessaroApp().m_running = 0;
+  const QString source = TessaroApp().m_sourcePath;
+  if (options.json) {
+    PrintJson(PlanJson(plan, options.mode, source));
+  } else {
+    std::fputs(PlanText(plan, options.mode, source).toLocal8Bit().constData(), stdout);
+  }
+  return kExitOk;
+}
+
+// With options.plan the plan goes to `planOut` when given, else it is printed.
+bool RunSplit(const SplitOptions& options, const FolderTree& tree, RunReport& report, int* exitCode,
+              RunPlan* planOut = nullptr) {
   CTessaroApp& app = TessaroApp();
   app.m_running = 1;
   if (options.mode == QLatin1String("size")) {
@@ -283,12 +318,17 @@ bool RunSplit(const SplitOptions& options, const FolderTree& tree, RunReport& re
       *exitCode = kExitBadValue;
       return false;
     }
+    if (options.plan) {
+      *exitCode = planOut ? (*planOut = PlanSizeRun(page), kExitOk) : PrintPlan(options, PlanSizeRun(page));
+      return false;
+    }
     if (!EnoughSpace(options, tree, SelectAll)) {
       app.m_running = 0;
       *exitCode = kExitNoSpace;
       return false;
     }
     page.m_startNewDatabase = true;
+    PrepareManifest(options, page);
     RunSizeSplit(page);
     TakeFromPage(page, report);
     return true;
@@ -307,11 +347,17 @@ bool RunSplit(const SplitOptions& options, const FolderTree& tree, RunReport& re
     *exitCode = kExitBadValue;
     return false;
   }
+  if (options.plan) {
+    *exitCode =
+        planOut ? (*planOut = PlanOutputPageRun(page), kExitOk) : PrintPlan(options, PlanOutputPageRun(page));
+    return false;
+  }
   if (!EnoughSpace(options, tree, OutputPageSpaceRule())) {
     app.m_running = 0;
     *exitCode = kExitNoSpace;
     return false;
   }
+  PrepareManifest(options, page);
   RunChosenSplit(page);
   TakeFromPage(page, report);
   if (page.m_perRange) NoteSkippedRanges(page, g_stopSignal != 0, report);
@@ -364,17 +410,41 @@ int CheckPaths(const SplitOptions& options) {
   return kExitOk;
 }
 
-}  // namespace
-
-int RunSplitCommand(const SplitOptions& options) {
+// Checks the paths, starts the session, opens and scans the source: kExitOk,
+// or the exit code of the refusal.
+int OpenSource(const SplitOptions& options, ConsoleFileInfoPage& infoPage) {
   if (const int pathCheck = CheckPaths(options); pathCheck != kExitOk) return pathCheck;
   CTessaroApp& app = TessaroApp();
   app.m_sourcePath = QFileInfo(options.source).absoluteFilePath();
   app.m_session.Initialize(800, 0, nullptr, true, nullptr);
-
-  ConsoleFileInfoPage infoPage;
   RunOpenAndScan(infoPage);
-  if (infoPage.m_openStatus != LNNOERROR) return RefuseSource(options, infoPage.m_openStatus);
+  return infoPage.m_openStatus == LNNOERROR ? kExitOk : RefuseSource(options, infoPage.m_openStatus);
+}
+
+}  // namespace
+
+std::optional<RunPlan> PlanOfSplit(const SplitOptions& options) {
+  ConsoleFileInfoPage infoPage;
+  if (OpenSource(options, infoPage) != kExitOk) return std::nullopt;
+  CTessaroApp& app = TessaroApp();
+  FolderTree tree;
+  BuildFolderTree(app.m_sourcePath, app.m_folders, app.m_folderNames, tree);
+  if (!SelectFolders(tree, options)) return std::nullopt;
+  app.m_continue = 1;
+  SplitOptions planning = options;
+  planning.plan = true;
+  RunReport report;
+  RunPlan plan;
+  int exitCode = kExitOk;
+  RunSplit(planning, tree, report, &exitCode, &plan);
+  if (exitCode != kExitOk) return std::nullopt;
+  return plan;
+}
+
+int RunSplitCommand(const SplitOptions& options) {
+  CTessaroApp& app = TessaroApp();
+  ConsoleFileInfoPage infoPage;
+  if (const int opened = OpenSource(options, infoPage); opened != kExitOk) return opened;
   if (options.action == SplitOptions::Action::Info) return PrintInfo(options, infoPage);
 
   FolderTree tree;

@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "BatchCommand.h"
+#include "ManifestVerify.h"
+#include "ResumeCommand.h"
 #include "SplitOptions.h"
 #include "SplitRunner.h"
 #include "app/TessaroApp.h"
@@ -23,5 +25,7 @@ int main(int argc, char** argv) {
     return kExitOk;
   }
   CTessaroApp app;
+  if (options->action == SplitOptions::Action::Verify) return RunVerifyCommand(*options);
+  if (options->action == SplitOptions::Action::Resume) return RunResumeCommand(*options);
   return RunSplitCommand(*options);
 }

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -78,6 +79,11 @@ class Database : public std::enable_shared_from_this<Database> {
   // One body's bytes. LNERR_NOTE_DAMAGED when its checksum fails (the bytes
   // are filled all the same) or the body is missing.
   LNSTATUS ReadBody(NOTEID id, std::uint16_t seq, std::string* data);
+  // Every body of note `id` in position order, each in pieces of at most
+  // kBodyChunk bytes (DatabaseBodies.cpp), each checksum verified;
+  // `*count` gets the number of bodies read.
+  LNSTATUS ReadBodies(NOTEID id, const std::function<void(const void*, std::size_t)>& sink,
+                      std::uint32_t* count);
   LNSTATUS NoteClass(NOTEID id, WORD* noteClass);
   LNSTATUS ListNotes(WORD classMask, std::vector<NOTEID>* ids);
   // `unid` empty: a fresh one. `created` null: now.

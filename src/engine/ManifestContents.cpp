@@ -1,0 +1,98 @@
+#include "engine/ManifestContents.h"
+
+#include <QFile>
+#include <QJsonDocument>
+
+namespace {
+
+NOTEID IdOf(const QJsonObject& record, const char* key) {
+  return static_cast<NOTEID>(record.value(QLatin1String(key)).toInteger());
+}
+
+ManifestOutput* OutputNamed(ManifestContents& contents, const QString& path) {
+  for (auto it = contents.outputs.rbegin(); it != contents.outputs.rend(); ++it) {
+    if (it->path == path) return &*it;
+  }
+  return nullptr;
+}
+
+// Files one record; false when it does not fit what came before.
+bool TakeRecord(ManifestContents& contents, const QJsonObject& record) {
+  const QString kind = record.value(QStringLiteral("record")).toString();
+  if (kind == QLatin1String("output")) {
+    if (ManifestOutput* earlier = OutputNamed(contents, record.value(QStringLiteral("path")).toString())) {
+      earlier->closed = false;  // opened again by a resumed run
+      return true;
+    }
+    ManifestOutput output;
+    output.path = record.value(QStringLiteral("path")).toString();
+    contents.outputs.push_back(output);
+    return true;
+  }
+  if (kind == QLatin1String("passed")) {
+    contents.passedOver.push_back(record);
+    return true;
+  }
+  if (kind == QLatin1String("end")) {
+    contents.ended = true;
+    contents.stopped = record.value(QStringLiteral("stopped")).toBool();
+    contents.writeFailure = record.value(QStringLiteral("writeFailure")).toString();
+    return true;
+  }
+  ManifestOutput* output = OutputNamed(
+      contents,
+      record.value(kind == QLatin1String("closed") ? QStringLiteral("path") : QStringLiteral("output"))
+          .toString());
+  if (!output) return false;
+  if (kind == QLatin1String("document")) {
+    output->documents.push_back({IdOf(record, "noteId"), IdOf(record, "outputNoteId"),
+                                 record.value(QStringLiteral("unid")).toString(),
+                                 record.value(QStringLiteral("sha256")).toString(),
+                                 record.value(QStringLiteral("folder")).toString()});
+    return true;
+  }
+  if (kind == QLatin1String("closed")) {
+    output->closed = true;
+    output->removed = record.value(QStringLiteral("removed")).toBool();
+    output->closedDocuments =
+        static_cast<std::uint64_t>(record.value(QStringLiteral("documents")).toInteger());
+    output->sha256 = record.value(QStringLiteral("sha256")).toString();
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<ManifestContents> ReadManifest(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  ManifestContents contents;
+  int lineNumber = 0;
+  while (!file.atEnd()) {
+    const QByteArray line = file.readLine();
+    ++lineNumber;
+    const QJsonObject record = QJsonDocument::fromJson(line).object();
+    const bool whole = line.endsWith('\n') && !record.isEmpty();
+    if (lineNumber == 1) {
+      if (!whole || record.value(QStringLiteral("record")).toString() != QLatin1String("run"))
+        return std::nullopt;
+      contents.run = record;
+      continue;
+    }
+    if (record.value(QStringLiteral("record")).toString() == QLatin1String("resume") && whole) {
+      contents.ended = false;
+      contents.stopped = false;
+      contents.writeFailure.clear();
+      ++contents.resumes;
+    } else if (contents.ended) {
+      contents.faults << QStringLiteral("line %1 follows the end record").arg(lineNumber);
+    } else if (!whole) {
+      contents.faults << QStringLiteral("line %1 is cut short or is not a record").arg(lineNumber);
+    } else if (!TakeRecord(contents, record)) {
+      contents.faults << QStringLiteral("line %1 does not fit the records before it").arg(lineNumber);
+    }
+  }
+  if (lineNumber == 0) return std::nullopt;
+  return contents;
+}

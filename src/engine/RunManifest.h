@@ -1,0 +1,67 @@
+#pragma once
+// The manifest of a split run: a JSON Lines file beside the outputs that
+// names the source, the options and, per selected document, the output and
+// folder it was saved in or why it was not. Document records are written as
+// the output commits them and the file is flushed then, so that the manifest
+// of a killed run says what its outputs hold. docs/manifest.md describes it.
+
+#include <QFile>
+#include <QJsonObject>
+#include <QString>
+#include <cstdint>
+#include <unordered_map>
+
+#include "engine/CommitLedger.h"
+#include "store/LNStatus.h"
+
+class RunManifest : public CommitLedger::Observer {
+ public:
+  static constexpr int kFormat = 1;
+
+  // What the caller knows of the run's options beyond the option line (the
+  // tool's command line); kept for every following run.
+  void SetOptions(const QJsonObject& options) { options_ = options; }
+  // Makes a new manifest "Manifest_<stamp>.jsonl" in `outputDir` (never over
+  // an existing file) and writes the run record. False when it cannot be
+  // made; the run goes on without one and Path() is empty.
+  // `selection` (RunSelection) tells a later run whether it may go on with this one.
+  bool Begin(const QString& outputDir, const QString& stamp, const QString& sourcePath,
+             const QString& optionLine, const QJsonObject& selection);
+  // Goes on writing the manifest of an interrupted run at `path`: a resume
+  // record, then the records of this run. False when it cannot be written.
+  bool Continue(const QString& path, const QString& stamp, const QString& sourcePath);
+  // The manifest of the last run begun, also after its end.
+  QString Path() const { return path_; }
+
+  void OutputBegun(const QString& path);
+  // Source note `sourceId` of the open source `source` was copied into the
+  // current output as `newId` and filed in `folder` (empty: in none). Its
+  // record waits for the commit.
+  void Copied(DBHANDLE source, NOTEID sourceId, NOTEID newId, const QString& folder);
+  // A document met in `folder` that was not copied there, and why.
+  void PassedOver(NOTEID sourceId, const QString& reason, const QString& folder);
+  // The current output is closed: its saved documents and, unless it was
+  // removed, the SHA-256 of the file.
+  void OutputClosed(const QString& path, std::uint64_t documents, bool removed);
+  // The closing record; the manifest is closed.
+  void End(bool stopped, const QString& writeFailure);
+
+  void Saved(std::span<const CommitLedger::Copy> copies) override;
+  void Lost(std::span<const CommitLedger::Copy> copies) override;
+
+ private:
+  struct PendingCopy {
+    NOTEID sourceId = 0;
+    QString unid;
+    QString sha256;
+    QString folder;
+  };
+
+  void Write(const QJsonObject& record);
+
+  QFile file_;
+  QString path_;
+  QJsonObject options_;
+  QString output_;                                   // the output being written
+  std::unordered_map<NOTEID, PendingCopy> pending_;  // by note ID in the output
+};

@@ -1,0 +1,60 @@
+#include "engine/RunResume.h"
+
+#include <algorithm>
+#include <set>
+
+#include "engine/ManifestContents.h"
+
+void RunResume::Load(const QString& manifestPath, const ManifestContents& contents) {
+  *this = RunResume();
+  manifestPath_ = manifestPath;
+  for (const ManifestOutput& output : contents.outputs) {
+    // A stopped run removes the output it had begun when nothing was saved
+    // in it yet: the resumed run makes that one anew.
+    if (output.removed) continue;
+    Output earlier{output.path, {}};
+    for (const ManifestDocument& document : output.documents)
+      earlier.saved[document.noteId] = document.outputNoteId;
+    outputs_.push_back(std::move(earlier));
+  }
+}
+
+const RunResume::Output* RunResume::Current() const {
+  return taken_ == 0 || taken_ > outputs_.size() ? nullptr : &outputs_[taken_ - 1];
+}
+
+std::optional<QString> RunResume::NextOutput() {
+  unrecorded_.clear();
+  ++taken_;
+  if (const Output* output = Current()) return output->path;
+  return std::nullopt;
+}
+
+void RunResume::OutputOpened(const std::vector<NOTEID>& held) {
+  const Output* output = Current();
+  if (!output) return;
+  std::set<NOTEID> recorded;
+  for (const auto& [source, copy] : output->saved) recorded.insert(copy);
+  std::vector<NOTEID> unrecorded;
+  for (const NOTEID id : held) {
+    if (recorded.count(id) == 0) unrecorded.push_back(id);
+  }
+  std::sort(unrecorded.begin(), unrecorded.end());
+  unrecorded_.assign(unrecorded.begin(), unrecorded.end());
+}
+
+std::uint64_t RunResume::RecordedInCurrent() const {
+  const Output* output = Current();
+  return output ? output->saved.size() : 0;
+}
+
+RunResume::Earlier RunResume::Find(NOTEID sourceId, const std::function<bool(NOTEID copy)>& isCopyOf) {
+  const Output* output = Current();
+  if (!output) return {};
+  const auto found = output->saved.find(sourceId);
+  if (found != output->saved.end()) return {Earlier::Kind::Recorded, found->second};
+  if (unrecorded_.empty() || !isCopyOf(unrecorded_.front())) return {};
+  const NOTEID copy = unrecorded_.front();
+  unrecorded_.pop_front();
+  return {Earlier::Kind::Unrecorded, copy};
+}

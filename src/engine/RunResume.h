@@ -1,0 +1,59 @@
+#pragma once
+// What the manifest of an interrupted run says its outputs hold, for the run
+// that goes on from it. The resumed run walks the source as the first one
+// did (the same options on the same, unchanged source give the same order):
+// it opens the first run's outputs again in the order they were made instead
+// of making new ones, and passes over every document the manifest records as
+// saved there. Copies that an output committed after the manifest's last
+// record (a kill between the commit and its record) are the output's highest
+// note IDs, so they are the next copies of the walk: they are taken as made.
+
+#include <QString>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "store/LNStatus.h"
+
+struct ManifestContents;
+
+class RunResume {
+ public:
+  struct Earlier {
+    enum class Kind { None, Recorded, Unrecorded };
+    Kind kind = Kind::None;
+    NOTEID outputNoteId = 0;  // the copy in the current output
+  };
+
+  void Load(const QString& manifestPath, const ManifestContents& contents);
+  bool Active() const { return !manifestPath_.isEmpty(); }
+  const QString& ManifestPath() const { return manifestPath_; }
+
+  // The path of the first run's next output while there is one; nullopt
+  // once the resumed run makes outputs of its own.
+  std::optional<QString> NextOutput();
+  // The documents that the reopened output holds (its ($All) entries).
+  void OutputOpened(const std::vector<NOTEID>& held);
+  // Documents the manifest records in the current output.
+  std::uint64_t RecordedInCurrent() const;
+  // What the first run did with source document `sourceId` in the current
+  // output. The next unrecorded copy is handed out, once, when `isCopyOf`
+  // finds it a copy of the document: a document whose copy failed (damaged)
+  // took no place among them.
+  Earlier Find(NOTEID sourceId, const std::function<bool(NOTEID copy)>& isCopyOf);
+
+ private:
+  struct Output {
+    QString path;
+    std::unordered_map<NOTEID, NOTEID> saved;  // source note ID -> output note ID
+  };
+  const Output* Current() const;
+
+  QString manifestPath_;
+  std::vector<Output> outputs_;
+  std::size_t taken_ = 0;          // outputs begun by the resumed run
+  std::deque<NOTEID> unrecorded_;  // of the current output, ascending
+};

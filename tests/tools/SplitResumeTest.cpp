@@ -1,0 +1,248 @@
+// --resume after a Stop (SIGINT), SIGTERM or kill -9 at points through the
+// run, in every mode: the resumed run's manifest verifies, and the outputs
+// hold the same (output, document, folder) set as an uninterrupted run.
+
+#include <signal.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QThread>
+#include <set>
+#include <tuple>
+
+#include "SplitCli.h"
+
+namespace {
+
+using Filed = std::tuple<int, qint64, QString>;  // output in the order made, source note ID, folder
+
+std::set<Filed> FiledDocuments(const QString& manifest) {
+  QFile file(manifest);
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << manifest.toStdString();
+  QStringList outputs;
+  std::set<Filed> filed;
+  while (!file.atEnd()) {
+    const QJsonObject record = QJsonDocument::fromJson(file.readLine()).object();
+    const QString kind = record.value(QStringLiteral("record")).toString();
+    const QString path =
+        record.value(kind == QLatin1String("output") ? QStringLiteral("path") : QStringLiteral("output"))
+            .toString();
+    if (kind == QLatin1String("output") && !outputs.contains(path)) outputs << path;
+    // A stop removes the output it left empty; its resume makes that one anew.
+    if (kind == QLatin1String("closed") && record.value(QStringLiteral("removed")).toBool())
+      outputs.removeAll(record.value(QStringLiteral("path")).toString());
+    if (kind != QLatin1String("document")) continue;
+    const bool added = filed
+                           .insert({static_cast<int>(outputs.indexOf(path)),
+                                    record.value(QStringLiteral("noteId")).toInteger(),
+                                    record.value(QStringLiteral("folder")).toString()})
+                           .second;
+    EXPECT_TRUE(added) << "a document recorded twice: " << record.value(QStringLiteral("noteId")).toInteger();
+  }
+  return filed;
+}
+
+QString ManifestIn(const QString& folder) {
+  const QStringList found = QDir(folder).entryList({QStringLiteral("Manifest_*.jsonl")}, QDir::Files);
+  return found.size() == 1 ? QDir(folder).filePath(found.first()) : QString();
+}
+
+struct ModeCase {
+  const char* name;
+  QStringList args;
+  // The mailbox: "many.nsf" (2000 mails), "large.nsf" (big enough for two
+  // parts of the smallest split size) or "demo.nsf" (the small demo: a
+  // database per folder takes time enough to be interrupted).
+  const char* mailbox;
+};
+
+void PrintTo(const ModeCase& mode, std::ostream* out) { *out << mode.name; }
+
+class SplitResumeTest : public SplitCliTest, public ::testing::WithParamInterface<ModeCase> {
+ protected:
+  static void SetUpTestSuite() {
+    SplitCliTest::SetUpTestSuite();
+    mailboxes_ = new QTemporaryDir;
+  }
+  static void TearDownTestSuite() {
+    delete mailboxes_;
+    SplitCliTest::TearDownTestSuite();
+  }
+
+  // The mode's mailbox, made at its first use.
+  QString Source() {
+    const QString name = QLatin1String(GetParam().mailbox);
+    if (name == QLatin1String("demo.nsf")) return Demo();
+    const QString path = mailboxes_->filePath(name);
+    if (QFileInfo::exists(path)) return path;
+    const QStringList shape = name == QLatin1String("many.nsf")
+                                  ? QStringList{QStringLiteral("--mails"), QStringLiteral("2000")}
+                                  : QStringList{QStringLiteral("--mails"), QStringLiteral("300"),
+                                                QStringLiteral("--target-mb"), QStringLiteral("45")};
+    const Result made = RunProgram(BinPath(QStringLiteral("tessaro-store")),
+                                   QStringList{QStringLiteral("demo"), path} + shape, mailboxes_->path());
+    EXPECT_EQ(made.exitCode, 0) << made.err.toStdString();
+    return path;
+  }
+  // The mode's arguments, with the mailbox's first sender for "SENDER".
+  QStringList Args(const QString& out) {
+    QStringList args = GetParam().args;
+    if (args.contains(QStringLiteral("SENDER"))) {
+      const Result senders = Split({QStringLiteral("--list-senders"), Source(), QStringLiteral("--json")});
+      args.replace(args.indexOf(QStringLiteral("SENDER")),
+                   senders.Json().value(QStringLiteral("senders")).toArray().first().toString());
+    }
+    return args << Source() << out << QStringLiteral("--json");
+  }
+
+  // Starts the split and sends `signal` once its manifest has grown to
+  // `bytes`; false when the run ended before that.
+  bool SplitInterrupted(const QString& out, int signal, qint64 bytes) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dir_.filePath(QStringLiteral("xdg")));
+    process.setProcessEnvironment(env);
+    process.start(BinPath(QStringLiteral("tessaro-split")), Args(out));
+    if (!process.waitForStarted()) return false;
+    bool sent = false;
+    while (process.state() == QProcess::Running) {
+      const QString manifest = ManifestIn(out);
+      if (!manifest.isEmpty() && QFileInfo(manifest).size() >= bytes) {
+        sent = ::kill(static_cast<pid_t>(process.processId()), signal) == 0;
+        break;
+      }
+      QThread::usleep(500);
+    }
+    process.waitForFinished(60000);
+    // A kill that came after the run's own end finds nothing to interrupt.
+    return sent && (process.exitStatus() == QProcess::CrashExit || process.exitCode() == 130 ||
+                    process.exitCode() == 143);
+  }
+
+  // Rolls back the journal a kill left beside an output, as the user would.
+  void RecoverOutputs(const QString& out) {
+    for (const QString& journal : QDir(out).entryList({QStringLiteral("*.nsf-journal")}, QDir::Files)) {
+      const QString output = QDir(out).filePath(journal.chopped(8));
+      const Result recovered = RunProgram(BinPath(QStringLiteral("tessaro-store")),
+                                          {QStringLiteral("recover"), output}, dir_.path());
+      EXPECT_EQ(recovered.exitCode, 0) << recovered.err.toStdString();
+    }
+  }
+
+  static QTemporaryDir* mailboxes_;
+};
+
+QTemporaryDir* SplitResumeTest::mailboxes_ = nullptr;
+
+TEST_P(SplitResumeTest, AResumedRunEndsWithTheOutputsOfAnUninterruptedOne) {
+  const QString whole = dir_.filePath(QStringLiteral("whole"));
+  QDir().mkpath(whole);
+  const Result uninterrupted = Split(Args(whole));
+  ExpectFinished(uninterrupted, GetParam().name);
+  const QString wholeManifest = ManifestIn(whole);
+  const std::set<Filed> expected = FiledDocuments(wholeManifest);
+  ASSERT_GT(expected.size(), 10u);
+  const qint64 manifestSize = QFileInfo(wholeManifest).size();
+
+  struct KillPoint {
+    const char* name;
+    int signal;
+    double at;  // share of the whole run's manifest written when the signal comes
+  };
+  const KillPoint points[] = {
+      {"Stop early", SIGINT, 0.25}, {"SIGTERM midway", SIGTERM, 0.5}, {"kill -9 late", SIGKILL, 0.75}};
+  int interrupted = 0;
+  for (const KillPoint& point : points) {
+    SCOPED_TRACE(point.name);
+    const QString out =
+        dir_.filePath(QString::fromLatin1(point.name).replace(QLatin1Char(' '), QLatin1Char('_')));
+    QDir().mkpath(out);
+    if (!SplitInterrupted(out, point.signal, static_cast<qint64>(manifestSize * point.at))) continue;
+    ++interrupted;
+    RecoverOutputs(out);
+    const QString manifest = ManifestIn(out);
+    const Result resumed = Split({QStringLiteral("--resume"), manifest, QStringLiteral("--json")});
+    ExpectFinished(resumed, point.name);
+    EXPECT_EQ(resumed.Json().value(QStringLiteral("documentsCopied")).toInteger(),
+              uninterrupted.Json().value(QStringLiteral("documentsCopied")).toInteger());
+    EXPECT_EQ(resumed.Json().value(QStringLiteral("outputs")).toArray().size(),
+              uninterrupted.Json().value(QStringLiteral("outputs")).toArray().size());
+    const Result verify = Split({QStringLiteral("--verify"), manifest});
+    EXPECT_EQ(verify.exitCode, 0) << verify.out.toStdString();
+    EXPECT_TRUE(FiledDocuments(manifest) == expected)
+        << "the resumed outputs differ from the uninterrupted run's";
+    const Result again = Split({QStringLiteral("--resume"), manifest});
+    EXPECT_EQ(again.exitCode, 7) << "a finished run has nothing to resume";
+  }
+  EXPECT_GE(interrupted, 2) << "the runs ended before most signals came";
+}
+
+// A kill between a commit and its records leaves copies in an output that
+// the manifest does not list: made here by cutting the manifest of a whole run
+// short after its first few document records. The damaged documents the run
+// could not copy lie among the rest: they took no place among the copies.
+TEST_F(SplitCliTest, CopiesCommittedWithoutTheirRecordsAreTakenAsMadeNotCopiedTwice) {
+  const QString out = Out();
+  const Result whole =
+      Split({QStringLiteral("--mode"), QStringLiteral("folders"), Demo(), out, QStringLiteral("--json")});
+  ExpectFinished(whole, "folders");
+  const QString manifest = ManifestIn(out);
+  const std::set<Filed> expected = FiledDocuments(manifest);
+  QFile file(manifest);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QList<QByteArray> lines = file.readAll().split('\n');
+  file.close();
+  // Records come at commits; keeping the first few leaves the rest of the
+  // walk, the damaged documents among it, committed without records.
+  qsizetype cut = 0;
+  for (int documents = 0; cut < lines.size() && documents <= 5; ++cut) {
+    if (lines[cut].contains("\"record\":\"document\"")) ++documents;
+  }
+  --cut;
+  ASSERT_GT(cut, 2) << "the run and output records stay";
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(lines.mid(0, cut).join('\n') + '\n');
+  file.close();
+  ASSERT_LT(FiledDocuments(manifest).size(), expected.size());
+
+  const Result resumed = Split({QStringLiteral("--resume"), manifest, QStringLiteral("--json")});
+  ExpectFinished(resumed, "resumed");
+  EXPECT_EQ(resumed.Json().value(QStringLiteral("documentsCopied")).toInteger(),
+            whole.Json().value(QStringLiteral("documentsCopied")).toInteger());
+  const Result verify = Split({QStringLiteral("--verify"), manifest});
+  EXPECT_EQ(verify.exitCode, 0) << verify.out.toStdString();
+  EXPECT_TRUE(FiledDocuments(manifest) == expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryMode, SplitResumeTest,
+    ::testing::Values(ModeCase{"folders", {QStringLiteral("--mode"), QStringLiteral("folders")}, "many.nsf"},
+                      ModeCase{"per_folder",
+                               {QStringLiteral("--mode"), QStringLiteral("per-folder"),
+                                QStringLiteral("--exclude"), QStringLiteral("Archive")},
+                               "demo.nsf"},
+                      ModeCase{"date",
+                               {QStringLiteral("--mode"), QStringLiteral("date"), QStringLiteral("--range"),
+                                QStringLiteral("2020-06-01..2022-12-31")},
+                               "many.nsf"},
+                      ModeCase{"per_range",
+                               {QStringLiteral("--mode"), QStringLiteral("per-range"),
+                                QStringLiteral("--range"), QStringLiteral("2020-01-01..2020-12-31"),
+                                QStringLiteral("--range"), QStringLiteral("2021-01-01..2022-12-31")},
+                               "many.nsf"},
+                      ModeCase{"sender",
+                               {QStringLiteral("--mode"), QStringLiteral("sender"),
+                                QStringLiteral("--sender"), QStringLiteral("SENDER")},
+                               "many.nsf"},
+                      ModeCase{"size",
+                               {QStringLiteral("--mode"), QStringLiteral("size"), QStringLiteral("--size"),
+                                QStringLiteral("30")},
+                               "large.nsf"}),
+    [](const ::testing::TestParamInfo<ModeCase>& param) { return std::string(param.param.name); });
+
+}  // namespace

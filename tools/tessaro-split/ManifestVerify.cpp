@@ -1,0 +1,317 @@
+#include "ManifestVerify.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <cstdio>
+#include <map>
+#include <set>
+
+#include "SplitRunner.h"
+#include "app/TessaroApp.h"
+#include "engine/ContentDigest.h"
+#include "engine/ManifestContents.h"
+#include "engine/SourceIdentity.h"
+#include "engine/StoreText.h"
+#include "store/LNDatabase.h"
+#include "store/LNNote.h"
+#include "store/LNViewFolder.h"
+#include "store/StoreWriter.h"
+
+namespace {
+
+class Checker {
+ public:
+  explicit Checker(VerifyOutcome& outcome) : outcome_(outcome) {}
+
+  void Differ(const QString& kind, const QString& text) { outcome_.differences.push_back({kind, text}); }
+
+  void CheckManifestItself(const ManifestContents& contents) {
+    for (const QString& fault : contents.faults) Differ(QStringLiteral("manifest damaged"), fault);
+    if (!contents.ended) {
+      Differ(QStringLiteral("manifest unfinished"),
+             QStringLiteral("the manifest has no end record: it was cut short, or its run never finished"));
+    }
+  }
+
+  // False when the source is not the file that was split.
+  bool CheckSource(const QJsonObject& recorded) {
+    outcome_.source = recorded.value(QStringLiteral("path")).toString();
+    const QJsonObject now = SourceIdentity(outcome_.source);
+    if (now.isEmpty()) {
+      outcome_.sourceChanged = true;
+      Differ(QStringLiteral("source changed"),
+             QStringLiteral("the source %1 is gone or unreadable").arg(outcome_.source));
+      return false;
+    }
+    QStringList changes;
+    for (const char* key : {"size", "modified", "fingerprint"}) {
+      if (now.value(QLatin1String(key)) != recorded.value(QLatin1String(key))) changes << QLatin1String(key);
+    }
+    if (changes.isEmpty()) return true;
+    outcome_.sourceChanged = true;
+    Differ(
+        QStringLiteral("source changed"),
+        QStringLiteral("the source %1 has changed since the run (%2 differ); its documents were not compared")
+            .arg(outcome_.source, changes.join(QStringLiteral(", "))));
+    return false;
+  }
+
+  void CheckOutput(const ManifestOutput& output, bool sourceHolds, DBHANDLE source) {
+    ++outcome_.outputsChecked;
+    const bool exists = QFileInfo::exists(output.path);
+    if (output.removed) {
+      if (exists)
+        Differ(QStringLiteral("output added"),
+               QStringLiteral("%1 was removed by the run but exists").arg(output.path));
+      return;
+    }
+    if (!exists) {
+      Differ(QStringLiteral("output missing"), QStringLiteral("%1 is missing (%2 documents were saved in it)")
+                                                   .arg(output.path)
+                                                   .arg(output.documents.size()));
+      return;
+    }
+    if (output.closed && FileSha256(output.path).value_or(QString()) != output.sha256) {
+      Differ(QStringLiteral("output changed"),
+             QStringLiteral("%1 has changed since the run closed it").arg(output.path));
+    }
+    if (output.closed && output.closedDocuments != output.documents.size()) {
+      Differ(QStringLiteral("manifest damaged"),
+             QStringLiteral("%1: the close record counts %2 documents, the manifest lists %3")
+                 .arg(output.path)
+                 .arg(output.closedDocuments)
+                 .arg(output.documents.size()));
+    }
+    try {
+      LNDatabase db;
+      TessaroApp().m_session.GetDatabase(ToStoreText(output.path), &db);
+      db.Open();
+      CheckDocuments(output, db, sourceHolds, source);
+      CheckFolders(output, db);
+      db.Close();
+    } catch (const LNStatusError& error) {
+      Differ(QStringLiteral("output unreadable"),
+             QStringLiteral("%1 cannot be read: %2")
+                 .arg(output.path, QString::fromLatin1(LNStatusText(error.GetStatus()))));
+    }
+  }
+
+  void CheckAccounting(const ManifestContents& contents, const RunPlan& plan) {
+    // An output that a stop left empty was removed and, on resume, made anew:
+    // it holds nothing and stands for no part of the plan.
+    std::vector<const ManifestOutput*> kept;
+    for (const ManifestOutput& output : contents.outputs) {
+      if (!output.removed) kept.push_back(&output);
+    }
+    if (plan.outputs.size() != kept.size()) {
+      Differ(QStringLiteral("outputs differ"),
+             QStringLiteral("the run's options make %1 outputs of the source, the manifest names %2")
+                 .arg(plan.outputs.size())
+                 .arg(kept.size()));
+    }
+    for (std::size_t i = 0; i < std::min(plan.outputs.size(), kept.size()); ++i) {
+      const ManifestOutput& output = *kept[i];
+      std::set<NOTEID> accounted;
+      for (const ManifestDocument& document : output.documents) accounted.insert(document.noteId);
+      for (const QJsonObject& passed : contents.passedOver) {
+        const QString reason = passed.value(QStringLiteral("reason")).toString();
+        if (passed.value(QStringLiteral("output")).toString() == output.path &&
+            reason != QLatin1String("duplicate") && reason != QLatin1String("cannot be opened"))
+          accounted.insert(static_cast<NOTEID>(passed.value(QStringLiteral("noteId")).toInteger()));
+      }
+      const std::set<NOTEID> planned(plan.outputs[i].documentIds.begin(), plan.outputs[i].documentIds.end());
+      for (const NOTEID id : planned) {
+        if (accounted.count(id) != 0) continue;
+        Differ(QStringLiteral("document not accounted for"),
+               QStringLiteral(
+                   "%1: note %2 of the source is selected for it but neither saved there nor said why%3")
+                   .arg(output.path)
+                   .arg(id)
+                   .arg(contents.stopped ? QStringLiteral(" (the run was stopped)") : QString()));
+      }
+      for (const ManifestDocument& document : output.documents) {
+        if (planned.count(document.noteId) == 0) {
+          Differ(QStringLiteral("document not selected"),
+                 QStringLiteral("%1: %2 is not selected for it by the run's options")
+                     .arg(output.path, Name(document)));
+        }
+      }
+    }
+  }
+
+ private:
+  static QString Name(const ManifestDocument& document) {
+    return QStringLiteral("document %1 (note %2 of the source)").arg(document.unid).arg(document.noteId);
+  }
+
+  void CheckDocuments(const ManifestOutput& output, const LNDatabase& db, bool sourceHolds, DBHANDLE source) {
+    const std::vector<NOTEID> held = store::ListNotes(db, NOTE_CLASS_DOCUMENT);
+    std::set<NOTEID> unclaimed(held.begin(), held.end());
+    const DBHANDLE handle = db.GetDatabaseHandle(1);
+    for (const ManifestDocument& document : output.documents) {
+      ++outcome_.documentsChecked;
+      if (unclaimed.erase(document.outputNoteId) == 0) {
+        Differ(QStringLiteral("document missing"),
+               QStringLiteral("%1: %2 is missing").arg(output.path, Name(document)));
+        continue;
+      }
+      LNSTATUS status = LNNOERROR;
+      const std::optional<NoteDigest> copy = NoteContentSha256(handle, document.outputNoteId, &status);
+      if (!copy) {
+        Differ(QStringLiteral("document damaged"),
+               QStringLiteral("%1: %2 cannot be read whole: %3")
+                   .arg(output.path, Name(document), QString::fromLatin1(LNStatusText(status))));
+      } else if (copy->sha256 != document.sha256 || copy->unid != document.unid) {
+        Differ(QStringLiteral("document differs"),
+               QStringLiteral("%1: %2 differs from its record").arg(output.path, Name(document)));
+      }
+      if (!sourceHolds) continue;
+      const std::optional<NoteDigest> original = NoteContentSha256(source, document.noteId, &status);
+      if (!original || original->sha256 != document.sha256) {
+        Differ(QStringLiteral("source document differs"),
+               QStringLiteral("%1 is not in the source as recorded").arg(Name(document)));
+      }
+    }
+    for (const NOTEID id : unclaimed) {
+      Differ(QStringLiteral("document added"),
+             QStringLiteral("%1: note %2 is not in the manifest").arg(output.path).arg(id));
+    }
+  }
+
+  // Each folder named holds exactly the documents filed there; a view (met
+  // through a ticked view such as ($All)) holds at least them.
+  void CheckFolders(const ManifestOutput& output, const LNDatabase& db) {
+    std::map<QString, std::set<NOTEID>> filed;
+    for (const ManifestDocument& document : output.documents) {
+      if (!document.folder.isEmpty()) filed[document.folder].insert(document.outputNoteId);
+    }
+    for (const auto& [name, claimed] : filed) {
+      LNViewFolder folder;
+      if (db.GetViewFolder(ToStoreText(name), &folder) != LNNOERROR) {
+        Differ(QStringLiteral("folder missing"),
+               QStringLiteral("%1: the folder %2 is missing").arg(output.path, name));
+        continue;
+      }
+      if (!folder.IsOpen()) folder.Open(0);
+      std::set<NOTEID> listed;
+      for (std::uint32_t i = 0; i < folder.GetEntryCount(); ++i) {
+        const LNVFEntry entry = folder[i];
+        if (!entry.IsNull()) listed.insert(entry.GetNoteID());
+      }
+      for (const NOTEID id : claimed) {
+        if (listed.count(id) == 0) {
+          Differ(QStringLiteral("folder entry missing"),
+                 QStringLiteral("%1: note %2 is not in the folder %3").arg(output.path).arg(id).arg(name));
+        }
+      }
+      if (!folder.IsFolder()) continue;
+      for (const NOTEID id : listed) {
+        if (claimed.count(id) == 0) {
+          Differ(QStringLiteral("folder entry added"),
+                 QStringLiteral("%1: note %2 is in the folder %3 but not filed there by the run")
+                     .arg(output.path)
+                     .arg(id)
+                     .arg(name));
+        }
+      }
+    }
+  }
+
+  VerifyOutcome& outcome_;
+};
+
+}  // namespace
+
+bool VerifyManifest(const QString& path, const RunPlan* plan, VerifyOutcome* outcome, QString* error) {
+  outcome->manifest = QFileInfo(path).absoluteFilePath();
+  const std::optional<ManifestContents> contents = ReadManifest(path);
+  if (!contents) {
+    *error = QStringLiteral("'%1' cannot be read as a run manifest").arg(path);
+    return false;
+  }
+  Checker checker(*outcome);
+  checker.CheckManifestItself(*contents);
+  const bool sourceHolds = checker.CheckSource(contents->Source());
+  LNDatabase sourceDb;
+  DBHANDLE source = 0;
+  if (sourceHolds) {
+    try {
+      TessaroApp().m_session.GetDatabase(ToStoreText(outcome->source), &sourceDb);
+      sourceDb.Open();
+      source = sourceDb.GetDatabaseHandle(1);
+    } catch (const LNStatusError& failure) {
+      checker.Differ(QStringLiteral("source unreadable"),
+                     QStringLiteral("the source cannot be opened: %1")
+                         .arg(QString::fromLatin1(LNStatusText(failure.GetStatus()))));
+    }
+  }
+  for (const ManifestOutput& output : contents->outputs) checker.CheckOutput(output, source != 0, source);
+  if (plan && sourceHolds) checker.CheckAccounting(*contents, *plan);
+  if (sourceDb.IsOpen()) sourceDb.Close();
+  return true;
+}
+
+QJsonObject VerifyOutcome::Json() const {
+  QJsonArray listed;
+  for (const ManifestDifference& difference : differences) {
+    listed.append(
+        QJsonObject{{QStringLiteral("kind"), difference.kind}, {QStringLiteral("text"), difference.text}});
+  }
+  return {{QStringLiteral("manifest"), manifest},
+          {QStringLiteral("source"), source},
+          {QStringLiteral("sourceChanged"), sourceChanged},
+          {QStringLiteral("outputsChecked"), static_cast<qint64>(outputsChecked)},
+          {QStringLiteral("documentsChecked"), static_cast<qint64>(documentsChecked)},
+          {QStringLiteral("differences"), listed},
+          {QStringLiteral("holds"), differences.empty()},
+          {QStringLiteral("exitCode"), ExitCode()}};
+}
+
+QString VerifyOutcome::Text() const {
+  QStringList lines;
+  lines << QStringLiteral("Manifest: %1").arg(manifest);
+  lines << QStringLiteral("Source: %1%2")
+               .arg(source, sourceChanged ? QStringLiteral(" (changed since the run)") : QString());
+  lines << QStringLiteral("Outputs checked: %1").arg(outputsChecked);
+  lines << QStringLiteral("Documents checked: %1").arg(documentsChecked);
+  lines << QStringLiteral("Differences: %1").arg(differences.size());
+  for (const ManifestDifference& difference : differences) lines << QStringLiteral("  ") + difference.text;
+  lines << QStringLiteral("Result: %1 (exit code %2)")
+               .arg(differences.empty()
+                        ? QStringLiteral("every claim of the manifest holds")
+                        : QStringLiteral("the outputs or the source differ from the manifest"))
+               .arg(ExitCode());
+  return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+// The plan of the manifest's options, when the tool wrote it and its source
+// is unchanged: what the run was to copy.
+std::optional<RunPlan> PlanOfManifest(const QString& path) {
+  const std::optional<ManifestContents> contents = ReadManifest(path);
+  if (!contents) return std::nullopt;
+  const SplitOptions options = SplitOptionsFromJson(contents->Options());
+  const QJsonObject source = contents->Source();
+  if (options.mode.isEmpty() || SourceIdentity(source.value(QStringLiteral("path")).toString()) != source)
+    return std::nullopt;
+  return PlanOfSplit(options);
+}
+
+int RunVerifyCommand(const SplitOptions& options) {
+  const std::optional<RunPlan> plan = PlanOfManifest(options.manifest);
+  TessaroApp().m_session.Initialize(800, 0, nullptr, true, nullptr);
+  VerifyOutcome outcome;
+  QString error;
+  const bool read = VerifyManifest(options.manifest, plan ? &*plan : nullptr, &outcome, &error);
+  TessaroApp().m_session.Term(0);
+  if (!read) {
+    std::fprintf(stderr, "tessaro-split: %s\n", qPrintable(error));
+    return kExitSourceMissing;
+  }
+  if (options.json) {
+    std::fputs(QJsonDocument(outcome.Json()).toJson(QJsonDocument::Indented).constData(), stdout);
+  } else {
+    std::fputs(outcome.Text().toLocal8Bit().constData(), stdout);
+  }
+  return outcome.ExitCode();
+}
