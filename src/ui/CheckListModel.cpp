@@ -8,12 +8,61 @@ void CheckListModel::SetTitles(const QStringList& titles) {
   endResetModel();
 }
 
+void CheckListModel::Append(const QString& text, bool checked) {
+  rowOfText_.insert(text, static_cast<int>(rows_.size()));  // keeps the first row of a text
+  rows_.push_back({text, checked, 1});
+  if (!checked) ++unchecked_;
+}
+
 void CheckListModel::AppendRows(const QStringList& texts, bool checked) {
   if (texts.isEmpty()) return;
   const int first = rowCount();
   beginInsertRows(QModelIndex(), first, first + static_cast<int>(texts.size()) - 1);
-  for (const QString& text : texts) rows_.push_back({text, checked});
-  if (!checked) unchecked_ += static_cast<std::size_t>(texts.size());
+  for (const QString& text : texts) {
+    if (rowOfText_.contains(text)) {
+      rows_.push_back({text, checked, 1});
+      if (!checked) ++unchecked_;
+    } else {
+      Append(text, checked);
+    }
+  }
+  endInsertRows();
+  emit RowsChanged();
+}
+
+void CheckListModel::CountTexts(const QStringList& texts, bool checked) {
+  QStringList newTexts;
+  int firstCounted = rowCount();
+  int lastCounted = -1;
+  for (const QString& text : texts) {
+    const auto known = rowOfText_.constFind(text);
+    if (known != rowOfText_.cend()) {
+      ++rows_[static_cast<std::size_t>(*known)].count;
+      firstCounted = std::min(firstCounted, *known);
+      lastCounted = std::max(lastCounted, *known);
+    } else {
+      newTexts.append(text);
+    }
+  }
+  if (lastCounted >= 0) {
+    emit dataChanged(index(firstCounted, kCountColumn), index(lastCounted, kCountColumn), {Qt::DisplayRole});
+  }
+  if (newTexts.isEmpty()) {
+    if (lastCounted >= 0) emit RowsChanged();
+    return;
+  }
+  // A text met more than once in this batch gets one row with all its mails.
+  QHash<QString, int> batchCounts;
+  QStringList distinct;
+  for (const QString& text : newTexts) {
+    if (batchCounts[text]++ == 0) distinct.append(text);
+  }
+  const int first = rowCount();
+  beginInsertRows(QModelIndex(), first, first + static_cast<int>(distinct.size()) - 1);
+  for (const QString& text : distinct) {
+    Append(text, checked);
+    rows_.back().count = batchCounts.value(text);
+  }
   endInsertRows();
   emit RowsChanged();
 }
@@ -38,6 +87,23 @@ void CheckListModel::SetAllChecked(bool checked) {
   emit RowsChanged();
 }
 
+void CheckListModel::SetRowsChecked(const std::vector<int>& rows, bool checked) {
+  int first = rowCount();
+  int last = -1;
+  for (int row : rows) {
+    if (row < 0 || row >= rowCount()) continue;
+    Row& changed = rows_[static_cast<std::size_t>(row)];
+    if (changed.checked == checked) continue;
+    changed.checked = checked;
+    checked ? --unchecked_ : ++unchecked_;
+    first = std::min(first, row);
+    last = std::max(last, row);
+  }
+  if (last < 0) return;
+  emit dataChanged(index(first, 0), index(last, 0), {Qt::CheckStateRole});
+  emit RowsChanged();
+}
+
 int CheckListModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
@@ -47,7 +113,13 @@ int CheckListModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant CheckListModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.column() != 0 || index.row() >= rowCount()) return QVariant();
+  if (!index.isValid() || index.row() >= rowCount()) return QVariant();
+  if (index.column() == kCountColumn) {
+    if (role == Qt::DisplayRole) return Count(index.row());
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    return QVariant();
+  }
+  if (index.column() != kTextColumn) return QVariant();
   switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
