@@ -9,7 +9,7 @@ void CheckListModel::SetTitles(const QStringList& titles) {
 }
 
 void CheckListModel::Append(const QString& text, bool checked) {
-  rowOfText_.insert(text, static_cast<int>(rows_.size()));  // keeps the first row of a text
+  if (!rowOfText_.contains(text)) rowOfText_.insert(text, static_cast<int>(rows_.size()));
   rows_.push_back({text, checked, 1});
   if (!checked) ++unchecked_;
 }
@@ -18,14 +18,7 @@ void CheckListModel::AppendRows(const QStringList& texts, bool checked) {
   if (texts.isEmpty()) return;
   const int first = rowCount();
   beginInsertRows(QModelIndex(), first, first + static_cast<int>(texts.size()) - 1);
-  for (const QString& text : texts) {
-    if (rowOfText_.contains(text)) {
-      rows_.push_back({text, checked, 1});
-      if (!checked) ++unchecked_;
-    } else {
-      Append(text, checked);
-    }
-  }
+  for (const QString& text : texts) Append(text, checked);
   endInsertRows();
   emit RowsChanged();
 }
@@ -44,8 +37,8 @@ void CheckListModel::CountTexts(const QStringList& texts, bool checked) {
       newTexts.append(text);
     }
   }
-  if (lastCounted >= 0) {
-    emit dataChanged(index(firstCounted, kCountColumn), index(lastCounted, kCountColumn), {Qt::DisplayRole});
+  if (lastCounted >= 0 && columnCount() > kCountColumn) {
+    emit dataChanged(index(firstCounted, kCountColumn), index(lastCounted, kCountColumn), {kCountRole});
   }
   if (newTexts.isEmpty()) {
     if (lastCounted >= 0) emit RowsChanged();
@@ -115,7 +108,7 @@ int CheckListModel::columnCount(const QModelIndex& parent) const {
 QVariant CheckListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return QVariant();
   if (index.column() == kCountColumn) {
-    if (role == Qt::DisplayRole) return Count(index.row());
+    if (role == Qt::DisplayRole || role == kCountRole) return Count(index.row());
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     return QVariant();
   }

@@ -18,6 +18,10 @@ class CheckListModel : public QAbstractTableModel {
  public:
   static constexpr int kTextColumn = 0;
   static constexpr int kCountColumn = 1;
+  // The count's own role: a change of counts names it alone, so that a view
+  // repaints and a sorting proxy sorts again (with this as its sort role)
+  // without filtering every counted row again by its text.
+  static constexpr int kCountRole = Qt::UserRole;
 
   using QAbstractTableModel::QAbstractTableModel;
 

@@ -164,6 +164,11 @@ TEST_F(CCheckListCtrlTest, ATitleClickSortsAndLeavesTheBoxesAlone) {
     EXPECT_EQ(list_.Header().Image(), kPartly) << step.name;
     for (int row = 0; row < list_.RowCount(); ++row) EXPECT_EQ(list_.RowText(row), added[row]) << step.name;
   }
+
+  ClickTitle(1);
+  ASSERT_EQ(Shown(), QStringList({"Anna@x", "b@x", "Zed@x", "anna@x", "ANNA@x"}));
+  list_.CountCheckRows({"Zed@x", "Zed@x", "Zed@x"}, true);
+  EXPECT_EQ(Shown(), QStringList({"Anna@x", "b@x", "anna@x", "ANNA@x", "Zed@x"})) << "counts that grow sort again";
 }
 
 TEST_F(CCheckListCtrlTest, TheHeaderBoxActsOnTheRowsShownOnly) {

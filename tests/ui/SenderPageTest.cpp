@@ -151,6 +151,11 @@ TEST_F(SenderPageTest, TheHeaderBoxTicksTheShownSendersAndNextTakesExactlyTheTic
   EXPECT_EQ(DocumentCount(files.front()), 3u) << "b@x's 2 mails and c@x's 1, as the list counts them";
 
   Click(save, 1018);
+  // Enter in the filter box is the page's like any control's: it does not press Close.
+  seam_.Clear();
+  QTest::keyClick(page->Control<QLineEdit>(kFilter), Qt::Key_Return);
+  EXPECT_TRUE(page->isVisible());
+  EXPECT_TRUE(seam_.Messages().empty());
   page->Control<QLineEdit>(kFilter)->clear();
   EXPECT_EQ(page->AddressList().Header().Image(), CCheckHeadCtrl::kPartlyImage);
   EXPECT_EQ(ShownCountText(page), QStringLiteral("3 of 3 senders shown, 2 ticked"));
