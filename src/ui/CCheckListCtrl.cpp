@@ -1,5 +1,7 @@
 #include "ui/CCheckListCtrl.h"
 
+#include <QTimer>
+
 #include "ui/CCheckHeadCtrl.h"
 #include "ui/CheckListModel.h"
 #include "ui/CheckListShownRows.h"
@@ -8,8 +10,13 @@ CCheckListCtrl::CCheckListCtrl(QWidget* parent)
     : ReportListView(parent),
       header_(new CCheckHeadCtrl(this)),
       rows_(new CheckListModel(this)),
-      shown_(new CheckListShownRows(this)) {
+      shown_(new CheckListShownRows(this)),
+      countsShown_(new QTimer(this)) {
   shown_->setSourceModel(rows_);
+  // A scan counts many times a second; the counts are shown a few times a second.
+  countsShown_->setSingleShot(true);
+  countsShown_->setInterval(kCountsShownEveryMs);
+  connect(countsShown_, &QTimer::timeout, this, &CCheckListCtrl::ShowCounts);
   setHeader(header_);
   setModel(shown_);
   // A tree view makes its header unclickable; this one's box and titles must answer clicks.
@@ -20,6 +27,7 @@ CCheckListCtrl::CCheckListCtrl(QWidget* parent)
   setSortingEnabled(true);
   connect(header_, &CCheckHeadCtrl::BoxClicked, this, &CCheckListCtrl::OnHeaderBoxClicked);
   connect(rows_, &CheckListModel::RowsChanged, this, &CCheckListCtrl::UpdateHeaderBox);
+  connect(rows_, &CheckListModel::CountsChanged, this, &CCheckListCtrl::OnCountsChanged);
 }
 
 void CCheckListCtrl::SetUp() {
@@ -84,6 +92,19 @@ void CCheckListCtrl::OnHeaderBoxClicked() {
   rows.reserve(static_cast<std::size_t>(shown));
   for (int row = 0; row < shown; ++row) rows.push_back(RowShownAt(row));
   rows_->SetRowsChecked(rows, checked);
+}
+
+void CCheckListCtrl::OnCountsChanged() {
+  if (!countsShown_->isActive()) countsShown_->start();
+}
+
+void CCheckListCtrl::ShowCounts() {
+  // Only a list sorted by the counts moves; otherwise repainting the rows in view is enough.
+  if (shown_->sortColumn() == CheckListModel::kCountColumn) {
+    shown_->invalidate();
+  } else {
+    viewport()->update();
+  }
 }
 
 void CCheckListCtrl::UpdateHeaderBox() {

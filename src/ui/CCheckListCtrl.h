@@ -8,13 +8,15 @@
 // all when all were checked) and leaves the rows the filter hides as they
 // are. Rows are addressed in the order they were added, whatever is shown.
 // The rows keep a running count of the unchecked ones, so that with no
-// filter each change costs the same with ten rows or 20,000.
+// filter each change costs the same with ten rows or 20,000. Counts that grow
+// are shown (and sorted by) at most five times a second.
 
 #include "ui/ReportListView.h"
 
 class CCheckHeadCtrl;
 class CheckListModel;
 class CheckListShownRows;
+class QTimer;
 
 class CCheckListCtrl : public ReportListView {
   Q_OBJECT
@@ -54,10 +56,15 @@ class CCheckListCtrl : public ReportListView {
 
  private:
   void OnHeaderBoxClicked();
+  void OnCountsChanged();
+  void ShowCounts();
   void UpdateHeaderBox();
 
   CCheckHeadCtrl* header_;
   CheckListModel* rows_;
+  static constexpr int kCountsShownEveryMs = 200;
+
   CheckListShownRows* shown_;
+  QTimer* countsShown_;
   bool initialised_ = false;
 };

@@ -25,25 +25,18 @@ void CheckListModel::AppendRows(const QStringList& texts, bool checked) {
 
 void CheckListModel::CountTexts(const QStringList& texts, bool checked) {
   QStringList newTexts;
-  int firstCounted = rowCount();
-  int lastCounted = -1;
+  bool counted = false;
   for (const QString& text : texts) {
     const auto known = rowOfText_.constFind(text);
     if (known != rowOfText_.cend()) {
       ++rows_[static_cast<std::size_t>(*known)].count;
-      firstCounted = std::min(firstCounted, *known);
-      lastCounted = std::max(lastCounted, *known);
+      counted = true;
     } else {
       newTexts.append(text);
     }
   }
-  if (lastCounted >= 0 && columnCount() > kCountColumn) {
-    emit dataChanged(index(firstCounted, kCountColumn), index(lastCounted, kCountColumn), {kCountRole});
-  }
-  if (newTexts.isEmpty()) {
-    if (lastCounted >= 0) emit RowsChanged();
-    return;
-  }
+  if (counted) emit CountsChanged();
+  if (newTexts.isEmpty()) return;
   // A text met more than once in this batch gets one row with all its mails.
   QHash<QString, int> batchCounts;
   QStringList distinct;
@@ -108,7 +101,7 @@ int CheckListModel::columnCount(const QModelIndex& parent) const {
 QVariant CheckListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return QVariant();
   if (index.column() == kCountColumn) {
-    if (role == Qt::DisplayRole || role == kCountRole) return Count(index.row());
+    if (role == Qt::DisplayRole) return Count(index.row());
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     return QVariant();
   }
@@ -132,7 +125,8 @@ bool CheckListModel::setData(const QModelIndex& index, const QVariant& value, in
 
 Qt::ItemFlags CheckListModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
-  const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  // A flat list: saying so spares a tree view asking every row for children.
+  const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
   return index.column() == 0 ? flags | Qt::ItemIsUserCheckable : flags;
 }
 

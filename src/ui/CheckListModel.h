@@ -18,10 +18,6 @@ class CheckListModel : public QAbstractTableModel {
  public:
   static constexpr int kTextColumn = 0;
   static constexpr int kCountColumn = 1;
-  // The count's own role: a change of counts names it alone, so that a view
-  // repaints and a sorting proxy sorts again (with this as its sort role)
-  // without filtering every counted row again by its text.
-  static constexpr int kCountRole = Qt::UserRole;
 
   using QAbstractTableModel::QAbstractTableModel;
 
@@ -29,7 +25,11 @@ class CheckListModel : public QAbstractTableModel {
   // Appends one row per text, counted once, whether or not it was listed before.
   void AppendRows(const QStringList& texts, bool checked);
   // Counts one mail for each text: a text not listed yet gets a row of its own
-  // (in the order met), one listed before counts one more.
+  // (in the order met), one listed before counts one more. Counts of rows
+  // listed before are announced by CountsChanged alone, not dataChanged: a
+  // scan counts rows scattered over the whole list many times a second, and a
+  // change notice spanning them costs every view and proxy a pass over all
+  // rows each time. The list that owns this model repaints or sorts again.
   void CountTexts(const QStringList& texts, bool checked);
   const QString& Text(int row) const { return rows_[static_cast<std::size_t>(row)].text; }
   int Count(int row) const { return rows_[static_cast<std::size_t>(row)].count; }
@@ -52,6 +52,8 @@ class CheckListModel : public QAbstractTableModel {
  signals:
   // Rows were added or their check boxes changed.
   void RowsChanged();
+  // The counts of rows listed before changed.
+  void CountsChanged();
 
  private:
   struct Row {

@@ -5,8 +5,6 @@
 CheckListShownRows::CheckListShownRows(QObject* parent) : QSortFilterProxyModel(parent) {
   setFilterKeyColumn(CheckListModel::kTextColumn);
   setFilterCaseSensitivity(Qt::CaseInsensitive);
-  // The sort reads the rows itself; the role only names the changes that sort again.
-  setSortRole(CheckListModel::kCountRole);
 }
 
 bool CheckListShownRows::lessThan(const QModelIndex& left, const QModelIndex& right) const {

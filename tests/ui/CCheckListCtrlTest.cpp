@@ -168,7 +168,9 @@ TEST_F(CCheckListCtrlTest, ATitleClickSortsAndLeavesTheBoxesAlone) {
   ClickTitle(1);
   ASSERT_EQ(Shown(), QStringList({"Anna@x", "b@x", "Zed@x", "anna@x", "ANNA@x"}));
   list_.CountCheckRows({"Zed@x", "Zed@x", "Zed@x"}, true);
-  EXPECT_EQ(Shown(), QStringList({"Anna@x", "b@x", "anna@x", "ANNA@x", "Zed@x"})) << "counts that grow sort again";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Shown().last() == QStringLiteral("Zed@x"); }))
+      << "counts that grow sort again";
+  EXPECT_EQ(Shown(), QStringList({"Anna@x", "b@x", "anna@x", "ANNA@x", "Zed@x"}));
 }
 
 TEST_F(CCheckListCtrlTest, TheHeaderBoxActsOnTheRowsShownOnly) {
