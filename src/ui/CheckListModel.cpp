@@ -134,10 +134,16 @@ QVariant CheckListModel::headerData(int section, Qt::Orientation orientation, in
   if (orientation != Qt::Horizontal) return QVariant();
   if (role == Qt::DisplayRole) return section < titles_.size() ? titles_[section] : QString();
   if (role == Qt::DecorationRole && section == 0 && !headerImage_.isNull()) return headerImage_;
+  if (role == Qt::ToolTipRole && !headerToolTip_.isEmpty()) return headerToolTip_;
   return QVariant();
 }
 
 bool CheckListModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) {
+  if (orientation == Qt::Horizontal && role == Qt::ToolTipRole) {
+    headerToolTip_ = value.toString();
+    emit headerDataChanged(Qt::Horizontal, 0, std::max(0, columnCount() - 1));
+    return true;
+  }
   if (orientation != Qt::Horizontal || section != 0 || role != Qt::DecorationRole) return false;
   headerImage_ = value.value<QIcon>();
   emit headerDataChanged(Qt::Horizontal, 0, 0);

@@ -68,4 +68,5 @@ class CheckListModel : public QAbstractTableModel {
   std::size_t unchecked_ = 0;
   QStringList titles_;
   QIcon headerImage_;
+  QString headerToolTip_;  // the same over every column title
 };

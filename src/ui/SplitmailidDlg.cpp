@@ -71,9 +71,11 @@ void SplitmailidDlg::SetUpAddressList() {
   list.setColumnWidth(0, kAddressColumnWidth);
   list.SetLastColumnWidth(kMailsColumnWidth);
   list.SetUp();
-  list.Header().setToolTip(QStringLiteral(
-      "The box ticks or clears the senders shown. Senders the filter hides keep their ticks and are split "
-      "as ticked.\nClick a column title to sort by it."));
+  list.model()->setHeaderData(
+      0, Qt::Horizontal,
+      QStringLiteral("The box ticks or clears the senders shown. Senders the filter hides keep their ticks and "
+                     "are split as ticked.\nClick a column title to sort by it."),
+      Qt::ToolTipRole);
 }
 
 void SplitmailidDlg::SetUpFilter() {

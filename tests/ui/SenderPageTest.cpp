@@ -125,7 +125,11 @@ TEST_F(SenderPageTest, ATitleClickSortsAndUnticksNothing) {
   EXPECT_EQ(list.RowText(list.RowShownAt(0)), QStringLiteral("a@x"));
   EXPECT_EQ(Rows(page, true).size(), 3) << "no title click unticks";
   EXPECT_EQ(header.Image(), CCheckHeadCtrl::kCheckedImage);
-  EXPECT_FALSE(header.toolTip().isEmpty());
+  for (int section : {0, 1}) {
+    EXPECT_TRUE(list.model()->headerData(section, Qt::Horizontal, Qt::ToolTipRole).toString().contains(
+        QStringLiteral("The box ticks or clears the senders shown")))
+        << section;
+  }
 }
 
 TEST_F(SenderPageTest, TheHeaderBoxTicksTheShownSendersAndNextTakesExactlyTheTicked) {
