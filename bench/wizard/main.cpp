@@ -162,7 +162,7 @@ void SenderSteps(OptionDlg* options, const QString& outputDir) {
        [&] { return senders && TessaroApp().m_running.load() == 0 && IsEnabled(senders, 1000); });
   std::printf("  %d sender addresses\n", senders->AddressList().RowCount());
   CCheckListCtrl& list = senders->AddressList();
-  const auto clickHeaderBox = [&list] { emit list.Header().sectionClicked(0); };
+  const auto clickHeaderBox = [&list] { emit list.Header().BoxClicked(); };
   RepeatedStep("untick all / tick all senders", {clickHeaderBox, clickHeaderBox});
   Click(senders, 1000);
   RunSplit("split by sender (all senders)", senders->NextPage(134), outputDir);

@@ -29,7 +29,11 @@ void ScanEntry(SenderScanPage& page, const LNViewFolder& folder, std::uint32_t i
       const std::optional<QString> address = SenderAddressOf(doc);
       if (address) {
         app.m_senderInsert = app.m_senders.insert(*address);
-        if (app.m_senderInsert.second && !address->isEmpty()) page.AddAddressRow(*address);
+        if (app.m_senderInsert.second && !address->isEmpty()) {
+          page.AddAddressRow(*address);
+        } else if (!address->isEmpty()) {
+          page.CountAddressMail(*address);
+        }
       }
     }
   } catch (const LNStatusError&) {

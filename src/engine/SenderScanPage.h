@@ -13,6 +13,8 @@ class SenderScanPage : public WorkerPage {
   virtual void SetProgressPosition(int position) = 0;
   // Appends a row with its check box set.
   virtual void AddAddressRow(const QString& address) = 0;
+  // One more mail from an address listed before; a page that shows no counts ignores it.
+  virtual void CountAddressMail(const QString& /*address*/) {}
   virtual void SetButtonsEnabled(bool enabled) = 0;  // Back, Next and Close
 
   const FolderTree* m_folderTree = nullptr;  // the option page's tree

@@ -1,8 +1,9 @@
 #pragma once
-// The header of a CCheckListCtrl: shows one of the three pictures of strip
-// 101 (0 empty, 1 unchecked box, 2 checked box) in its first section. The
-// list decides the picture; a click on a section is reported through the
-// header's own sectionClicked signal.
+// The header of a CCheckListCtrl: shows one of the pictures of strip 101
+// (0 empty, 1 unchecked box, 2 checked box), or a partly checked box drawn
+// from them, in its first section. The list decides the picture. A click on
+// the box is reported as BoxClicked and does not sort; a click elsewhere on a
+// section is the header's own (sectionClicked, sorting).
 
 #include <QHeaderView>
 #include <QIcon>
@@ -15,6 +16,7 @@ class CCheckHeadCtrl : public QHeaderView {
   static constexpr int kNoImage = 0;
   static constexpr int kUncheckedImage = 1;
   static constexpr int kCheckedImage = 2;
+  static constexpr int kPartlyImage = 3;
 
   explicit CCheckHeadCtrl(QWidget* parent = nullptr);
 
@@ -22,8 +24,21 @@ class CCheckHeadCtrl : public QHeaderView {
   void SetUpImages();
   int Image() const { return image_; }
   void SetImage(int image);
+  // Where the box is drawn, in viewport coordinates.
+  QRect BoxRect() const;
+
+ signals:
+  void BoxClicked();
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
+  bool OnBox(const QMouseEvent* event) const;
+
   std::vector<QIcon> images_;
   int image_ = kNoImage;
+  bool boxPressed_ = false;
 };

@@ -162,7 +162,9 @@ const DialogTemplate& SplitBySender() {
       133,
       kPageSize,
       {
-          Control(1015, ControlKind::CheckList, "", QRect(10, 58, 393, 183), kGridLines),
+          Control(1016, ControlKind::Edit, "", QRect(10, 55, 200, 13)),
+          Text(1017, "", QRect(215, 57, 188, 10)),
+          Control(1015, ControlKind::CheckList, "", QRect(10, 72, 393, 169), kGridLines),
           Control(1020, ControlKind::ProgressBar, "", QRect(10, 251, 343, 10)),
           Button(1018, "Stop", QRect(358, 248, 50, 16), kNoFlags, kStopLook),
           HelpButton(),

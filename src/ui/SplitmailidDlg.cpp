@@ -1,5 +1,8 @@
 #include "ui/SplitmailidDlg.h"
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
 #include <QProgressBar>
 
 #include "app/TessaroApp.h"
@@ -12,19 +15,30 @@
 
 namespace {
 
-enum Id { kNext = 1000, kBack = 1001, kAddressList = 1015, kStop = 1018, kProgressBar = 1020, kClose = 1 };
+enum Id {
+  kNext = 1000,
+  kBack = 1001,
+  kAddressList = 1015,
+  kFilter = 1016,
+  kShownCount = 1017,
+  kStop = 1018,
+  kProgressBar = 1020,
+  kClose = 1
+};
 
 constexpr int kAddressColumnWidth = 400;
+constexpr int kMailsColumnWidth = 60;
 
 }  // namespace
 
 SplitmailidDlg::SplitmailidDlg(QWidget* parent)
     : WizardPage(DialogTemplates::SplitBySender(), parent),
       feed_(bridge_, [this](const QStringList& rows, std::optional<int> position) {
-        AddressList().AddCheckRows(rows, true);
+        AddressList().CountCheckRows(rows, true);
         if (position) Control<QProgressBar>(kProgressBar)->setValue(*position);
       }) {
   SetUpAddressList();
+  SetUpFilter();
   for (int id : {kBack, kNext, kClose}) Control(id)->setEnabled(false);
   Control(kStop)->hide();
   Control(kProgressBar)->hide();
@@ -53,9 +67,35 @@ CCheckListCtrl& SplitmailidDlg::AddressList() const { return *Control<CCheckList
 
 void SplitmailidDlg::SetUpAddressList() {
   CCheckListCtrl& list = AddressList();
-  list.SetHeaderLabels({QStringLiteral("Sender Email Address")});
-  list.SetLastColumnWidth(kAddressColumnWidth);
+  list.SetHeaderLabels({QStringLiteral("Sender Email Address"), QStringLiteral("Mails")});
+  list.setColumnWidth(0, kAddressColumnWidth);
+  list.SetLastColumnWidth(kMailsColumnWidth);
   list.SetUp();
+  list.model()->setHeaderData(
+      0, Qt::Horizontal,
+      QStringLiteral("The box ticks or clears the senders shown. Senders the filter hides keep their ticks and "
+                     "are split as ticked.\nClick a column title to sort by it."),
+      Qt::ToolTipRole);
+}
+
+void SplitmailidDlg::SetUpFilter() {
+  auto* filter = Control<QLineEdit>(kFilter);
+  filter->setPlaceholderText(QStringLiteral("Filter senders"));
+  filter->setClearButtonEnabled(true);
+  filter->setToolTip(QStringLiteral("Shows only the senders whose address holds this text, in any case"));
+  Control<QLabel>(kShownCount)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  connect(filter, &QLineEdit::textChanged, this, [this](const QString& text) { AddressList().SetFilterText(text); });
+  connect(&AddressList(), &CCheckListCtrl::ShownRowsChanged, this, &SplitmailidDlg::ShowShownCount);
+  ShowShownCount();
+}
+
+void SplitmailidDlg::ShowShownCount() {
+  const CCheckListCtrl& list = AddressList();
+  const QLocale locale;
+  Control<QLabel>(kShownCount)
+      ->setText(QStringLiteral("%1 of %2 senders shown, %3 ticked")
+                    .arg(locale.toString(list.ShownCount()), locale.toString(list.RowCount()),
+                         locale.toString(list.CheckedCount())));
 }
 
 void SplitmailidDlg::SetProgressVisible(bool visible) {
@@ -73,6 +113,9 @@ void SplitmailidDlg::SetProgressRange(int upper) {
 void SplitmailidDlg::SetProgressPosition(int position) { feed_.SetPosition(position); }
 
 void SplitmailidDlg::AddAddressRow(const QString& address) { feed_.AddRow(address); }
+
+// The list tells a new address from one listed before; both go through the feed in the order met.
+void SplitmailidDlg::CountAddressMail(const QString& address) { feed_.AddRow(address); }
 
 void SplitmailidDlg::SetButtonsEnabled(bool enabled) {
   bridge_.Call([this, enabled] {

@@ -1,8 +1,10 @@
 #pragma once
 // Page 133, split by sender: as soon as it opens, a worker collects the
 // distinct sender addresses of the folders checked on page 130 into a list
-// with check boxes. Next hands the checked addresses to the run state and
-// opens page 134.
+// with check boxes, each with its number of mails. The list sorts by either
+// column and a filter box narrows it; the header box acts on the senders
+// shown. Next hands every checked address, shown or not, to the run state
+// and opens page 134.
 
 #include "engine/SenderScanPage.h"
 #include "ui/UiBridge.h"
@@ -29,11 +31,14 @@ class SplitmailidDlg : public WizardPage, public SenderScanPage {
   void SetProgressRange(int upper) override;
   void SetProgressPosition(int position) override;
   void AddAddressRow(const QString& address) override;
+  void CountAddressMail(const QString& address) override;
   void SetButtonsEnabled(bool enabled) override;
   void ShowMessage(const QString& text, MessageStyle style) override;
 
  private:
   void SetUpAddressList();
+  void SetUpFilter();
+  void ShowShownCount();
   void OnStop();
   void OnNext();
   void OnBack();

@@ -1,5 +1,6 @@
 // The sender address rule, the sender scan and the sender run.
 
+#include <map>
 #include <thread>
 
 #include "MailboxBuilder.h"
@@ -23,12 +24,15 @@ class RecordingSenderPage : public SenderScanPage {
   void SetProgressPosition(int position) override { positions.push_back(position); }
   void AddAddressRow(const QString& address) override {
     addresses.append(address);
+    mails[address] = 1;
     if (onRow) onRow();
   }
+  void CountAddressMail(const QString& address) override { ++mails[address]; }
   void SetButtonsEnabled(bool enabled) override { buttonsEnabled = enabled; }
   void ShowMessage(const QString& text, MessageStyle) override { messages.append(text); }
 
   QStringList addresses, messages;
+  std::map<QString, int> mails;
   std::vector<int> positions;
   int range = -1;
   bool progressVisible = false, stopVisible = false, buttonsEnabled = false;
@@ -86,6 +90,17 @@ TEST_F(SenderTest, ScanListsEachDistinctAddressInFirstMetOrder) {
   EXPECT_FALSE(page_.progressVisible);
   EXPECT_EQ(page_.range, 4);
   EXPECT_EQ(page_.positions.back(), 4);
+}
+
+TEST_F(SenderTest, ScanCountsEachMailOnceUnderItsExactAddress) {
+  MakeMailbox();
+  OpenSource();
+  Scan();
+  // "lower" lies in two folders and counts once; the person document has no subject and counts nowhere.
+  EXPECT_EQ(page_.mails, (std::map<QString, int>{{QStringLiteral("Anna.Berg@orbel.example"), 2},
+                                                 {QStringLiteral("anna.berg@orbel.example"), 1},
+                                                 {QStringLiteral("a@orbel.example;b@orbel.example"), 1},
+                                                 {QStringLiteral("CN=Paul Weber/O=Orbel"), 1}}));
 }
 
 TEST_F(SenderTest, ScanOfTheRootAloneListsNothingButCompletes) {

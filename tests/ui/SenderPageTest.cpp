@@ -1,6 +1,10 @@
-// Page 133: the sender scan fills the address list; Next hands on the checked addresses.
+// Page 133: the sender scan fills the address list with each sender's mails; the list sorts and filters;
+// Next hands on the checked addresses, shown or not.
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QTest>
+#include <map>
 
 #include "SplitPageFixture.h"
 #include "ui/CCheckHeadCtrl.h"
@@ -14,6 +18,8 @@ constexpr int kBySender = 1010;
 constexpr int kNext = 1000;
 constexpr int kBack = 1001;
 constexpr int kStop = 1018;
+constexpr int kFilter = 1016;
+constexpr int kShownCount = 1017;
 const QString kScanDone = QStringLiteral("Processing complete");
 
 class SenderPageTest : public SplitPageFixture {
@@ -51,6 +57,8 @@ class SenderPageTest : public SplitPageFixture {
     return rows;
   }
 
+  static QString ShownCountText(SplitmailidDlg* page) { return page->Control<QLabel>(kShownCount)->text(); }
+
   static void ClickHeaderBox(SplitmailidDlg* page) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
     CCheckHeadCtrl& header = page->AddressList().Header();
@@ -68,9 +76,16 @@ TEST_F(SenderPageTest, TheScanListsEachSenderOnceChecked) {
   EXPECT_EQ(rows, QStringList({"a@x", "b@x", "c@x"}));
   EXPECT_EQ(Rows(page, true).size(), 3) << "every row checked";
   EXPECT_EQ(page->AddressList().Header().Image(), CCheckHeadCtrl::kCheckedImage);
-  EXPECT_EQ(page->AddressList().model()->headerData(0, Qt::Horizontal).toString(),
-            QStringLiteral("Sender Email Address"));
-  ExpectLastColumnFills(page->AddressList(), 400);
+  const CCheckListCtrl& list = page->AddressList();
+  EXPECT_EQ(list.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Sender Email Address"));
+  EXPECT_EQ(list.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Mails"));
+  EXPECT_EQ(list.columnWidth(0), 400);
+  ExpectLastColumnFills(list, 60);
+  std::map<QString, int> mails;
+  for (int row = 0; row < list.RowCount(); ++row) mails[list.RowText(row)] = list.RowCountOfMails(row);
+  EXPECT_EQ(mails, (std::map<QString, int>{{"a@x", 3}, {"b@x", 2}, {"c@x", 1}}));
+  EXPECT_EQ(ShownCountText(page), QStringLiteral("3 of 3 senders shown, 3 ticked"));
+  EXPECT_TRUE(page->Control<QLineEdit>(kFilter)->text().isEmpty());
   for (int id : {kNext, kBack, 1}) EXPECT_TRUE(IsEnabled(page, id)) << id;
   EXPECT_FALSE(page->Control(kStop)->isVisibleTo(page));
   EXPECT_FALSE(page->Control(1020)->isVisibleTo(page));
@@ -90,6 +105,64 @@ TEST_F(SenderPageTest, HeaderBoxClearsAndChecksEveryAddress) {
 
   ClickHeaderBox(page);
   EXPECT_EQ(Rows(page, true).size(), 3);
+}
+
+TEST_F(SenderPageTest, ATitleClickSortsAndUnticksNothing) {
+  SplitmailidDlg* page = OpenSenderPage();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(WaitForScan(page));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
+  CCheckListCtrl& list = page->AddressList();
+  CCheckHeadCtrl& header = list.Header();
+  // Fewest mails first: c@x (1), b@x (2), a@x (3).
+  QTest::mouseClick(header.viewport(), Qt::LeftButton, {},
+                    QPoint(header.sectionViewportPosition(1) + 20, header.height() / 2));
+  EXPECT_EQ((QStringList{list.RowText(list.RowShownAt(0)), list.RowText(list.RowShownAt(1)),
+                         list.RowText(list.RowShownAt(2))}),
+            QStringList({"c@x", "b@x", "a@x"}));
+  // The address title, right of the box.
+  QTest::mouseClick(header.viewport(), Qt::LeftButton, {}, QPoint(200, header.height() / 2));
+  EXPECT_EQ(list.RowText(list.RowShownAt(0)), QStringLiteral("a@x"));
+  EXPECT_EQ(Rows(page, true).size(), 3) << "no title click unticks";
+  EXPECT_EQ(header.Image(), CCheckHeadCtrl::kCheckedImage);
+  for (int section : {0, 1}) {
+    EXPECT_TRUE(list.model()->headerData(section, Qt::Horizontal, Qt::ToolTipRole).toString().contains(
+        QStringLiteral("The box ticks or clears the senders shown")))
+        << section;
+  }
+}
+
+TEST_F(SenderPageTest, TheHeaderBoxTicksTheShownSendersAndNextTakesExactlyTheTicked) {
+  SplitmailidDlg* page = OpenSenderPage();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(WaitForScan(page));
+  page->Control<QLineEdit>(kFilter)->setText(QStringLiteral("A@"));
+  EXPECT_EQ(page->AddressList().ShownCount(), 1);
+  EXPECT_EQ(ShownCountText(page), QStringLiteral("1 of 3 senders shown, 3 ticked"));
+  ClickHeaderBox(page);
+  EXPECT_EQ(Rows(page, true), QStringList({"b@x", "c@x"})) << "only the shown sender is cleared";
+  EXPECT_EQ(page->AddressList().Header().Image(), CCheckHeadCtrl::kUncheckedImage);
+  EXPECT_EQ(ShownCountText(page), QStringLiteral("1 of 3 senders shown, 2 ticked"));
+
+  // Next while the filter hides the ticked senders: they are split all the same, a@x is not.
+  Click(page, kNext);
+  WizardPage* save = page->NextPage(134);
+  ASSERT_NE(save, nullptr);
+  EXPECT_EQ(app_->m_selectedSenders, CTessaroApp::SenderSet({"b@x", "c@x"}));
+  ASSERT_TRUE(SplitAndWait(save));
+  const QStringList files = OutputFiles();
+  ASSERT_EQ(files.size(), 1);
+  EXPECT_EQ(DocumentCount(files.front()), 3u) << "b@x's 2 mails and c@x's 1, as the list counts them";
+
+  Click(save, 1018);
+  // Enter in the filter box is the page's like any control's: it does not press Close.
+  seam_.Clear();
+  QTest::keyClick(page->Control<QLineEdit>(kFilter), Qt::Key_Return);
+  EXPECT_TRUE(page->isVisible());
+  EXPECT_TRUE(seam_.Messages().empty());
+  page->Control<QLineEdit>(kFilter)->clear();
+  EXPECT_EQ(page->AddressList().Header().Image(), CCheckHeadCtrl::kPartlyImage);
+  EXPECT_EQ(ShownCountText(page), QStringLiteral("3 of 3 senders shown, 2 ticked"));
 }
 
 TEST_F(SenderPageTest, NoSenderFoundRefusesNext) {
