@@ -55,14 +55,8 @@ std::vector<store::Item> MemoItems(ParsedMessage& parsed, const LNDatetime& post
   if (!parsed.messageId.empty()) items.push_back(TextItem(kMessageIdItem, std::move(parsed.messageId)));
   if (!separator.empty()) items.push_back(TextItem(kMboxSeparatorItem, separator));
   items.push_back(BodyItem(kBodyItem, std::move(parsed.textBody)));
-  for (std::size_t i = 0; i < parsed.attachments.size(); ++i) {
-    store::Item attachment;
-    attachment.name = i == 0 ? std::string(kAttachmentItem) : kAttachmentItem + std::to_string(i + 1);
-    attachment.type = store::ItemType::Attachment;
-    attachment.fileName = std::move(parsed.attachments[i].fileName);
-    attachment.bytes = std::move(parsed.attachments[i].bytes);
-    items.push_back(std::move(attachment));
-  }
+  // Attachments stay inside the original only (MessageAttachments decodes
+  // them when asked): a decoded copy beside it took as much room again.
   items.push_back(BodyItem(kOriginalItem, std::move(original)));
   return items;
 }
@@ -76,7 +70,10 @@ std::optional<std::int64_t> FileTime(const std::string& path) {
 }  // namespace
 
 MailImporter::MailImporter(store::StoreWriter& writer, std::map<std::string, NOTEID> designViews)
-    : writer_(writer), views_(std::move(designViews)) {}
+    : writer_(writer), views_(std::move(designViews)) {
+  // Mail text packs to about a third; attachments, already packed, stay as they are.
+  writer_.PackBodies();
+}
 
 void MailImporter::Import(const MailSource& source) {
   report_.passedOver.insert(report_.passedOver.end(), source.PassedOver().begin(), source.PassedOver().end());

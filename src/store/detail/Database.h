@@ -69,6 +69,9 @@ class Database : public std::enable_shared_from_this<Database> {
   // Lists every document written from now on in the view "($All)", when the
   // database has one: the upkeep of an output's all-documents index.
   void KeepAllDocumentsView() { keepAllDocumentsView_ = true; }
+  // Stores the bodies of notes added from now on as zstd frames where that
+  // makes them at least an eighth smaller (docs/store-format.md).
+  void PackBodies() { packBodies_ = true; }
 
   // ---- Notes (DatabaseNotes.cpp)
 
@@ -187,6 +190,10 @@ class Database : public std::enable_shared_from_this<Database> {
   LNSTATUS CopyBodies(Database& source, NOTEID from, NOTEID to, std::uint32_t expected);
   LNSTATUS CopyBody(Database& source, const BodyRow& body, std::int64_t targetKey);
   LNSTATUS StreamBody(Database& source, const BodyRow& body, std::int64_t targetKey);
+  // A body of an older store that begins with the frame magic: stored here
+  // as a frame, so that it is not read as one it is not.
+  LNSTATUS CopyBodyAsFrame(Database& source, const BodyRow& body, std::int64_t targetKey);
+  LNSTATUS InsertBody(std::int64_t key, std::uint64_t checksum, const void* data, std::size_t size);
   LNSTATUS InsertNoteRow(NOTEID id, const NoteHeader& header, const void* summary, std::size_t summarySize,
                          std::uint64_t checksum, bool copySummary);
   void DiscardBodies(NOTEID id);
@@ -212,6 +219,8 @@ class Database : public std::enable_shared_from_this<Database> {
   NOTEID committedLimit_ = 0;  // every note below this ID is committed
   LNSTATUS writeFailure_ = LNNOERROR;
   bool keepAllDocumentsView_ = false;
+  bool packBodies_ = false;
+  std::uint32_t formatVersion_ = 0;  // the file's, read when it opens
   bool inTransaction_ = false;
   std::uint32_t pendingNotes_ = 0;
   std::uint64_t pendingBytes_ = 0;
