@@ -18,7 +18,7 @@
 
 #include "app/DateRange.h"
 #include "app/FolderRecord.h"
-#include "app/NoteIdSet.h"
+#include "store/NoteIdSet.h"
 #include "app/RunLogFile.h"
 #include "store/LNDatabase.h"
 #include "store/LNNotesSession.h"

@@ -3,6 +3,7 @@
 #include <zstd.h>
 
 #include <cstring>
+#include <memory>
 
 namespace store_detail {
 namespace {
@@ -27,12 +28,14 @@ std::string BodyCodec::Pack(const void* data, std::size_t size) {
 }
 
 std::string BodyCodec::Pack(const void* data, std::size_t size, bool force) {
-  std::string frame(ZSTD_compressBound(size), '\0');
-  const std::size_t packed = ZSTD_compress(frame.data(), frame.size(), data, size, kLevel);
+  // Left uninitialised, the bound's pages beyond the frame are never touched,
+  // so packing a large body costs about its frame in memory, not its bound.
+  const std::size_t bound = ZSTD_compressBound(size);
+  const auto buffer = std::make_unique_for_overwrite<char[]>(bound);
+  const std::size_t packed = ZSTD_compress(buffer.get(), bound, data, size, kLevel);
   if (ZSTD_isError(packed)) return std::string();
   if (!force && packed > size - size / 8) return std::string();
-  frame.resize(packed);
-  return frame;
+  return std::string(buffer.get(), packed);
 }
 
 LNSTATUS BodyCodec::Unpack(const void* frame, std::size_t size, std::string* body) {

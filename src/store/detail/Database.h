@@ -25,6 +25,7 @@
 #include "store/LNDatetime.h"
 #include "store/LNStatus.h"
 #include "store/LNString.h"
+#include "store/NoteIdSet.h"
 #include "store/StoreWriter.h"
 #include "store/detail/DesignNote.h"
 #include "store/detail/NoteData.h"
@@ -135,22 +136,15 @@ class Database : public std::enable_shared_from_this<Database> {
   };
 
   // The documents of a folder being filed into, kept while the database is
-  // open so that a repeated document is refused without a query. A sorted
-  // vector: four bytes a document, and copies arrive in rising note-ID order,
-  // so adding one is an append.
+  // open so that a repeated document is refused without a query: a bitmap by
+  // note ID, about an eighth of a byte a note of the database however many
+  // documents the folder holds.
   struct Filing {
-    std::vector<NOTEID> notes;
+    NoteIdSet notes;
     std::int64_t nextPosition = 0;
 
-    bool Holds(NOTEID id) const { return std::binary_search(notes.begin(), notes.end(), id); }
-    void Add(NOTEID id) {
-      if (notes.empty() || id > notes.back()) {
-        notes.push_back(id);
-        return;
-      }
-      const auto at = std::lower_bound(notes.begin(), notes.end(), id);
-      if (*at != id) notes.insert(at, id);
-    }
+    bool Holds(NOTEID id) const { return notes.contains(id); }
+    void Add(NOTEID id) { notes.insert(id); }
   };
 
   Statement& Stmt(Sql sql) { return statements_[sql]; }

@@ -5,7 +5,7 @@
 
 #include <limits>
 
-#include "app/NoteIdSet.h"
+#include "store/NoteIdSet.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/NoteIdSet.h"
+#include "store/NoteIdSet.h"
 
 bool NoteIdSet::contains(NOTEID id) const {
   if (id % 4 != 0) return unaligned_.count(id) != 0;
