@@ -260,8 +260,8 @@ int main(int argc, char** argv) {
   std::printf("imported store / mbox: %5.2f (target <= 1.2)  %s   (%.1f MB for %.1f MB)\n", sizeRatio,
               verdict(sizeRatio <= 1.2), Median(storeBytes) / (1024 * 1024), bytes / (1024 * 1024));
   // The generated messages are at most about 0.3 MB, so the target is 64 MB and a little.
-  std::printf("peak memory of import: %5.1f MB (target <= 64 MB + twice the largest message)  %s\n", importPeak,
-              verdict(importPeak <= 65));
+  std::printf("peak memory of import: %5.1f MB (target <= 64 MB + twice the largest message)  %s\n",
+              importPeak, verdict(importPeak <= 65));
   std::printf("export equals the source byte for byte: %s\n", identical ? "yes" : "NO");
   return identical ? 0 : 1;
 }

@@ -382,10 +382,11 @@ int main(int argc, char** argv) {
   PrintFigure("open + folder scan, 100,000 documents in 2,000 folders", info.Median(), "s", "<", 0.2);
   // On a machine busy with other work the wall times wait for a core; the
   // CPU times do not, and show what an idle core would give.
-  std::printf("  by CPU time: sender scan %.0f docs/s, open + folder scan %.2f s, split (c) %.2f s "
-              "against SQLite's copy %.2f s (%.2f)\n",
-              folderDocuments / scan.MedianCpu(), info.MedianCpu(), splits.folders.MedianCpu(), sqlite.MedianCpu(),
-              splits.folders.MedianCpu() / sqlite.MedianCpu());
+  std::printf(
+      "  by CPU time: sender scan %.0f docs/s, open + folder scan %.2f s, split (c) %.2f s "
+      "against SQLite's copy %.2f s (%.2f)\n",
+      folderDocuments / scan.MedianCpu(), info.MedianCpu(), splits.folders.MedianCpu(), sqlite.MedianCpu(),
+      splits.folders.MedianCpu() / sqlite.MedianCpu());
   if (!o.huge.empty()) RunLarge(o, folderRatio, splits.folders.PeakKb());
   std::printf("split/copy ratio: %.2f\n", splits.folders.Median() / sqlite.Median());
   return 0;

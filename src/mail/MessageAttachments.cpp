@@ -10,8 +10,9 @@ namespace mail {
 
 std::vector<ParsedAttachment> MessageAttachments(const LNDatabase& db, NOTEID noteId) {
   const store::NoteInfo info = store::InspectNote(db, noteId);
-  const bool hasOriginal = std::any_of(info.items.begin(), info.items.end(),
-                                       [](const store::ItemInfo& item) { return item.name == kOriginalItem; });
+  const bool hasOriginal = std::any_of(info.items.begin(), info.items.end(), [](const store::ItemInfo& item) {
+    return item.name == kOriginalItem;
+  });
   if (hasOriginal) return MessageParser::Parse(store::ReadBodyItem(db, noteId, kOriginalItem)).attachments;
   std::vector<ParsedAttachment> attachments;
   for (const store::ItemInfo& item : info.items) {

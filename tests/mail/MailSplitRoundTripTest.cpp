@@ -4,9 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-
 #include <QJsonArray>
+#include <cstdint>
 
 #include "MailCli.h"
 

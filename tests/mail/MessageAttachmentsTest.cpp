@@ -59,8 +59,9 @@ class MessageAttachmentsTest : public ::testing::Test {
     ASSERT_EQ(store::StoreWriter::Create(path_, &writer), LNNOERROR);
     writer->PackBodies();
     writer->AddForm(mail::kMemoForm);
-    imported_ = writer->AddDocument(mail::kMemoForm, LNDatetime(),
-                                    {Body(mail::kBodyItem, "See the files.\n"), Body(mail::kOriginalItem, kOriginal)});
+    imported_ = writer->AddDocument(
+        mail::kMemoForm, LNDatetime(),
+        {Body(mail::kBodyItem, "See the files.\n"), Body(mail::kOriginalItem, kOriginal)});
     store::Item file;
     file.name = mail::kAttachmentItem;
     file.type = store::ItemType::Attachment;

@@ -22,7 +22,8 @@ const std::string kFrameMagic = "\x28\xB5\x2F\xFD";
 
 std::string Words(std::size_t size) {
   std::string text;
-  for (unsigned i = 0; text.size() < size; ++i) text += "line " + std::to_string(i % 97) + " of plain mail text\n";
+  for (unsigned i = 0; text.size() < size; ++i)
+    text += "line " + std::to_string(i % 97) + " of plain mail text\n";
   text.resize(size);
   return text;
 }
@@ -71,7 +72,8 @@ class PackedBodyTest : public ::testing::Test {
     if (pack) writer->PackBodies();
     writer->AddForm("Memo");
     std::vector<NOTEID> ids;
-    for (const BodyCase& c : cases_) ids.push_back(writer->AddDocument("Memo", LNDatetime(), {BodyItem("Body", c.bytes)}));
+    for (const BodyCase& c : cases_)
+      ids.push_back(writer->AddDocument("Memo", LNDatetime(), {BodyItem("Body", c.bytes)}));
     EXPECT_EQ(writer->Close(), LNNOERROR);
     return ids;
   }
@@ -85,7 +87,8 @@ class PackedBodyTest : public ::testing::Test {
     for (NOTEID id : ids) {
       NOTEID newId = 0;
       WORD noteClass = 0;
-      EXPECT_EQ(NSFDbCopyNote(from.GetDatabaseHandle(), id, to.GetDatabaseHandle(), &newId, &noteClass), 0) << id;
+      EXPECT_EQ(NSFDbCopyNote(from.GetDatabaseHandle(), id, to.GetDatabaseHandle(), &newId, &noteClass), 0)
+          << id;
       copies.push_back(newId);
     }
     EXPECT_EQ(to.Close(), LNNOERROR);
@@ -142,7 +145,8 @@ TEST_F(PackedBodyTest, ACopyMovesTheStoredBytesUnchanged) {
   ExpectBodies(output, copies);
   for (std::size_t i = 0; i < ids.size(); ++i) {
     const auto row = [](NOTEID id) {
-      return "SELECT hex(data) || ':' || checksum FROM item WHERE key = " + std::to_string(std::uint64_t{id} << 16);
+      return "SELECT hex(data) || ':' || checksum FROM item WHERE key = " +
+             std::to_string(std::uint64_t{id} << 16);
     };
     EXPECT_EQ(Query(output, row(copies[i])), Query(source, row(ids[i]))) << cases_[i].name;
   }
@@ -156,11 +160,13 @@ TEST_F(PackedBodyTest, AFrameThatDoesNotUnpackIsDamage) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
   sqlite3_stmt* update = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE item SET data = ?1, checksum = ?2 WHERE key = ?3", -1, &update, nullptr),
-            SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_prepare_v2(db, "UPDATE item SET data = ?1, checksum = ?2 WHERE key = ?3", -1, &update, nullptr),
+      SQLITE_OK);
   sqlite3_bind_blob(update, 1, broken.data(), static_cast<int>(broken.size()), SQLITE_STATIC);
-  sqlite3_bind_int64(update, 2,
-                     static_cast<sqlite3_int64>(store_detail::NoteCodec::BodyChecksum(0, broken.data(), broken.size())));
+  sqlite3_bind_int64(
+      update, 2,
+      static_cast<sqlite3_int64>(store_detail::NoteCodec::BodyChecksum(0, broken.data(), broken.size())));
   sqlite3_bind_int64(update, 3, static_cast<sqlite3_int64>(std::uint64_t{ids[0]} << 16));
   EXPECT_EQ(sqlite3_step(update), SQLITE_DONE);
   sqlite3_finalize(update);
@@ -188,11 +194,13 @@ TEST_F(PackedBodyTest, AStoreOfTheOlderFormatReadsAndCopies) {
   for (std::size_t i = 0; i < ids.size(); ++i) {
     const std::string& bytes = cases_[i].bytes;
     sqlite3_stmt* update = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE item SET data = ?1, checksum = ?2 WHERE key = ?3", -1, &update, nullptr),
+    ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE item SET data = ?1, checksum = ?2 WHERE key = ?3", -1, &update,
+                                 nullptr),
               SQLITE_OK);
     sqlite3_bind_blob(update, 1, bytes.data(), static_cast<int>(bytes.size()), SQLITE_STATIC);
-    sqlite3_bind_int64(update, 2,
-                       static_cast<sqlite3_int64>(store_detail::NoteCodec::BodyChecksum(0, bytes.data(), bytes.size())));
+    sqlite3_bind_int64(
+        update, 2,
+        static_cast<sqlite3_int64>(store_detail::NoteCodec::BodyChecksum(0, bytes.data(), bytes.size())));
     sqlite3_bind_int64(update, 3, static_cast<sqlite3_int64>(std::uint64_t{ids[i]} << 16));
     EXPECT_EQ(sqlite3_step(update), SQLITE_DONE);
     sqlite3_finalize(update);

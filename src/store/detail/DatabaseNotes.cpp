@@ -130,7 +130,8 @@ LNSTATUS Database::ReadBody(NOTEID id, std::uint16_t seq, std::string* data) {
   const std::size_t size = row.Bytes(1);
   data->assign(static_cast<const char*>(bytes ? bytes : ""), size);
   if (NoteCodec::BodyChecksum(seq, bytes, size) != checksum) return LNERR_NOTE_DAMAGED;
-  if (formatVersion_ < kFirstPackingVersion || !BodyCodec::IsPacked(data->data(), data->size())) return LNNOERROR;
+  if (formatVersion_ < kFirstPackingVersion || !BodyCodec::IsPacked(data->data(), data->size()))
+    return LNNOERROR;
   std::string body;
   const LNSTATUS status = BodyCodec::Unpack(data->data(), data->size(), &body);
   if (status == LNNOERROR) *data = std::move(body);
@@ -185,7 +186,8 @@ LNSTATUS Database::AddNote(WORD noteClass, const LNDatetime& created, const std:
     status = mustPack && frame.empty() ? LNERR_IO : LNNOERROR;
     const std::string& storedBytes = frame.empty() ? bytes : frame;
     if (status == LNNOERROR)
-      status = InsertBody(BodyKey(target, item.seq), NoteCodec::BodyChecksum(item.seq, storedBytes.data(), storedBytes.size()),
+      status = InsertBody(BodyKey(target, item.seq),
+                          NoteCodec::BodyChecksum(item.seq, storedBytes.data(), storedBytes.size()),
                           storedBytes.data(), storedBytes.size());
     if (status != LNNOERROR) {
       DiscardBodies(target);
