@@ -7,6 +7,8 @@
 #include <cstdint>
 
 #include "engine/CommitLedger.h"
+#include "engine/RunAccount.h"
+#include "engine/RunProgress.h"
 #include "engine/WorkerPage.h"
 #include "store/LNDatabase.h"
 #include "store/LNViewFolder.h"
@@ -29,6 +31,10 @@ class SplitPage : public WorkerPage {
     (void)reason;
   }
 
+  // The run is over and the page is the user's again: shows the closing
+  // message; the wizard's pages also show the summary of what was made.
+  virtual void RunEnded(const RunAccount& account) { ShowMessage(account.EndMessage(), account.EndStyle()); }
+
   const FolderTree* m_folderTree = nullptr;  // the option page's tree
   QString m_outputDir;
   LNDatabase m_outputDb;            // the destination database, reused for every output
@@ -39,6 +45,8 @@ class SplitPage : public WorkerPage {
   std::int32_t m_progressPosition = 0;
   QString m_creationFailure;  // why the last output database was not made
   CommitLedger m_commitLedger;  // what the outputs of this run hold for good
+  RunAccount m_runAccount;      // what this run made and lost, for its closing message
+  RunProgress m_runProgress;    // documents handled and bytes written, for the status line
   // Empty unless the run ended because an output could not be written: then
   // why ("Disk is full: " + the output's path).
   QString m_writeFailure;

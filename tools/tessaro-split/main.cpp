@@ -4,12 +4,14 @@
 #include <QCoreApplication>
 #include <cstdio>
 
+#include "BatchCommand.h"
 #include "SplitOptions.h"
 #include "SplitRunner.h"
 #include "app/TessaroApp.h"
 
 int main(int argc, char** argv) {
   QCoreApplication qtApp(argc, argv);
+  if (IsBatchCommand(qtApp.arguments().mid(1))) return RunBatchCommand(qtApp.arguments());
   QString error;
   const std::optional<SplitOptions> options = ParseSplitOptions(qtApp.arguments().mid(1), &error);
   if (!options) {
