@@ -27,7 +27,18 @@ namespace {
 struct Run {
   double seconds = 0;
   double peakMb = 0;
+  double cpuSeconds = 0;  // user + system
 };
+
+double CpuSeconds(const timeval& user, const timeval& system) {
+  return static_cast<double>(user.tv_sec + system.tv_sec) + (user.tv_usec + system.tv_usec) / 1e6;
+}
+
+double OwnCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return CpuSeconds(usage.ru_utime, usage.ru_stime);
+}
 
 // Deterministic numbers for the generated mail.
 class Numbers {
@@ -137,7 +148,7 @@ Run RunProgram(const std::vector<std::string>& args) {
   int status = 0;
   rusage usage{};
   wait4(pid, &status, 0, &usage);
-  const Run run{Seconds(start), usage.ru_maxrss / 1024.0};
+  const Run run{Seconds(start), usage.ru_maxrss / 1024.0, CpuSeconds(usage.ru_utime, usage.ru_stime)};
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     std::fprintf(stderr, "%s failed (status %d)\n", args[1].c_str(), status);
     std::exit(1);
@@ -148,6 +159,7 @@ Run RunProgram(const std::vector<std::string>& args) {
 // Reads and writes in 1 MiB blocks and flushes to disk, as import and export do.
 Run PlainCopy(const fs::path& from, const fs::path& to) {
   const auto start = std::chrono::steady_clock::now();
+  const double cpuBefore = OwnCpuSeconds();
   const int in = open(from.c_str(), O_RDONLY);
   const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   std::vector<char> buffer(1 << 20);
@@ -157,7 +169,7 @@ Run PlainCopy(const fs::path& from, const fs::path& to) {
   fsync(out);
   close(out);
   close(in);
-  return {Seconds(start), 0};
+  return {Seconds(start), 0, OwnCpuSeconds() - cpuBefore};
 }
 
 double Median(std::vector<double> values) {
@@ -166,14 +178,15 @@ double Median(std::vector<double> values) {
 }
 
 void Print(const char* name, const std::vector<Run>& runs, double bytes) {
-  std::vector<double> seconds, peaks;
+  std::vector<double> seconds, peaks, cpu;
   for (const Run& run : runs) {
     seconds.push_back(run.seconds);
     peaks.push_back(run.peakMb);
+    cpu.push_back(run.cpuSeconds);
   }
-  std::printf("%-24s min %7.2f s  median %7.2f s  %7.1f MB/s", name,
+  std::printf("%-24s min %7.2f s  median %7.2f s  %7.1f MB/s  cpu %6.2f s", name,
               *std::min_element(seconds.begin(), seconds.end()), Median(seconds),
-              bytes / (1024 * 1024) / Median(seconds));
+              bytes / (1024 * 1024) / Median(seconds), Median(cpu));
   if (*std::max_element(peaks.begin(), peaks.end()) > 0)
     std::printf("  peak %6.1f MB", *std::max_element(peaks.begin(), peaks.end()));
   std::printf("\n");
@@ -208,6 +221,7 @@ int main(int argc, char** argv) {
   const double bytes = static_cast<double>(fs::file_size(mbox));
 
   std::vector<Run> copies, imports, exports;
+  std::vector<double> storeBytes;
   bool identical = true;
   for (int round = 0; round < rounds; ++round) {
     fs::remove(work / "copy.mbox");
@@ -216,6 +230,7 @@ int main(int argc, char** argv) {
     copies.push_back(PlainCopy(mbox, work / "copy.mbox"));
     fs::remove(work / "copy.mbox");
     imports.push_back(RunProgram({store, "import", (work / "mail.nsf").string(), mbox.string()}));
+    storeBytes.push_back(static_cast<double>(fs::file_size(work / "mail.nsf")));
     exports.push_back(RunProgram({store, "export", (work / "mail.nsf").string(), "--to",
                                   (work / "out").string(), "--format", "mbox"}));
     identical = identical && SameFiles(mbox, work / "out" / "mail");
@@ -224,14 +239,29 @@ int main(int argc, char** argv) {
   Print("(a) plain copy", copies, bytes);
   Print("(b) import", imports, bytes);
   Print("(c) export --format mbox", exports, bytes);
-  std::vector<double> copy, import, exported;
+  std::vector<double> copy, import, exported, copyCpu, importCpu, exportCpu;
+  double importPeak = 0;
   for (int i = 0; i < rounds; ++i) {
     copy.push_back(copies[i].seconds);
     import.push_back(imports[i].seconds);
     exported.push_back(exports[i].seconds);
+    copyCpu.push_back(copies[i].cpuSeconds);
+    importCpu.push_back(imports[i].cpuSeconds);
+    exportCpu.push_back(exports[i].cpuSeconds);
+    importPeak = std::max(importPeak, imports[i].peakMb);
   }
-  std::printf("import / plain copy: %5.2f (target 6)\n", Median(import) / Median(copy));
-  std::printf("export / plain copy: %5.2f (target 4)\n", Median(exported) / Median(copy));
+  const auto verdict = [](bool met) { return met ? "met" : "NOT MET"; };
+  const double importRatio = Median(import) / Median(copy), exportRatio = Median(exported) / Median(copy);
+  const double sizeRatio = Median(storeBytes) / bytes;
+  std::printf("import / plain copy: %5.2f (target <= 4)  %s   (CPU time: import %.2f s, copy %.2f s)\n",
+              importRatio, verdict(importRatio <= 4), Median(importCpu), Median(copyCpu));
+  std::printf("export / plain copy: %5.2f (target <= 2)  %s   (CPU time: export %.2f s)\n", exportRatio,
+              verdict(exportRatio <= 2), Median(exportCpu));
+  std::printf("imported store / mbox: %5.2f (target <= 1.2)  %s   (%.1f MB for %.1f MB)\n", sizeRatio,
+              verdict(sizeRatio <= 1.2), Median(storeBytes) / (1024 * 1024), bytes / (1024 * 1024));
+  // The generated messages are at most about 0.3 MB, so the target is 64 MB and a little.
+  std::printf("peak memory of import: %5.1f MB (target <= 64 MB + twice the largest message)  %s\n",
+              importPeak, verdict(importPeak <= 65));
   std::printf("export equals the source byte for byte: %s\n", identical ? "yes" : "NO");
   return identical ? 0 : 1;
 }

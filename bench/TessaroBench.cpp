@@ -303,7 +303,7 @@ void RunLarge(const Options& o, double oneGbRatio, long oneGbPeakKb) {
   PrintSeries("(c) split: all folders into one", folders, megabytes, documents);
   const double ratio = folders.Median() / plain.Median();
   std::printf("\n");
-  PrintFigure("large: all folders into one / plain copy", ratio, "", "<=", 2.0);
+  PrintFigure("large: all folders into one / plain copy", ratio, "", "<=", 1.5);
   PrintFigure("large ratio / 1 GB ratio", ratio / oneGbRatio, "", "<=", 1.10);
   PrintFigure("large: peak memory of the split", folders.PeakKb() / 1024.0, "MB", "<=", 64);
   PrintFigure("large peak / 1 GB peak", static_cast<double>(folders.PeakKb()) / oneGbPeakKb, "", "<=", 1.10);
@@ -418,8 +418,15 @@ int main(int argc, char** argv) {
   PrintFigure("--verify / all folders into one", splits.verify.Median() / splits.folders.Median(), "",
               "<=", 1.5);
   PrintFigure("sender scan, 100,000 documents, process start included", folderDocuments / scan.Median(),
-              "docs/s", ">=", 200000);
-  PrintFigure("open + folder scan, 100,000 documents in 2,000 folders", info.Median(), "s", "<", 0.3);
+              "docs/s", ">=", 300000);
+  PrintFigure("open + folder scan, 100,000 documents in 2,000 folders", info.Median(), "s", "<", 0.2);
+  // On a machine busy with other work the wall times wait for a core; the
+  // CPU times do not, and show what an idle core would give.
+  std::printf(
+      "  by CPU time: sender scan %.0f docs/s, open + folder scan %.2f s, split (c) %.2f s "
+      "against SQLite's copy %.2f s (%.2f)\n",
+      folderDocuments / scan.MedianCpu(), info.MedianCpu(), splits.folders.MedianCpu(), sqlite.MedianCpu(),
+      splits.folders.MedianCpu() / sqlite.MedianCpu());
   if (!o.huge.empty()) RunLarge(o, folderRatio, splits.folders.PeakKb());
   std::printf("split/copy ratio: %.2f\n", splits.folders.Median() / sqlite.Median());
   return 0;

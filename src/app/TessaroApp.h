@@ -22,6 +22,7 @@
 #include "app/RunLogFile.h"
 #include "store/LNDatabase.h"
 #include "store/LNNotesSession.h"
+#include "store/NoteIdSet.h"
 
 class CTessaroApp {
  public:
@@ -30,13 +31,11 @@ class CTessaroApp {
   CTessaroApp(const CTessaroApp&) = delete;
   CTessaroApp& operator=(const CTessaroApp&) = delete;
 
-  using CopiedNoteIds = std::map<NOTEID, std::int32_t>;
   using SenderSet = std::set<QString>;  // ordered by UTF-16 code units, case-sensitive
 
   std::vector<DateRange> m_dateRanges;            // chosen on the date page, in the order added
   std::map<NOTEID, QString> m_folderNames;        // folder note ID -> name, filled by the option page
-  CopiedNoteIds m_copiedNoteIds;                  // documents handled in this run (a set; values unused)
-  std::pair<CopiedNoteIds::iterator, bool> m_copiedInsert{};  // latest insertion into m_copiedNoteIds
+  NoteIdSet m_copiedNoteIds;                      // documents handled in this run
   std::pair<SenderSet::iterator, bool> m_senderInsert{};      // latest insertion into m_senders
   SenderSet m_senders;                            // every address the sender scan met, "" included
   SenderSet m_selectedSenders;                    // addresses checked on the sender page

@@ -46,7 +46,7 @@ void TransferEntry(SplitPage& page, const LNViewFolder& source, std::uint32_t in
   if (entry.IsNull()) return;
   // A document handled before opened then, and the source does not change,
   // so it counts as found and as a duplicate without being opened again.
-  if (app.m_copiedNoteIds.count(entry.GetNoteID()) != 0) {
+  if (app.m_copiedNoteIds.contains(entry.GetNoteID())) {
     ++counts.found;
     ++counts.duplicates;
     page.m_manifest.PassedOver(entry.GetNoteID(), kDuplicateReason, FromStoreText(destination.GetName()));
@@ -78,8 +78,7 @@ void TransferEntry(SplitPage& page, const LNViewFolder& source, std::uint32_t in
     return;
   }
 
-  app.m_copiedInsert = app.m_copiedNoteIds.insert({noteId, 11});
-  if (!app.m_copiedInsert.second) {
+  if (!app.m_copiedNoteIds.insert(noteId)) {
     doc.Close();
     ++counts.duplicates;
     page.m_manifest.PassedOver(noteId, kDuplicateReason, FromStoreText(destination.GetName()));

@@ -18,14 +18,13 @@ void ScanEntry(SenderScanPage& page, const LNViewFolder& folder, std::uint32_t i
   if (entry.IsNull()) return;
   // A document read before is passed over whether or not it would open
   // again, so it is not opened again.
-  if (app.m_copiedNoteIds.count(entry.GetNoteID()) != 0) return;
+  if (app.m_copiedNoteIds.contains(entry.GetNoteID())) return;
   LNDocument doc;
   entry.GetDocument(&doc);
   doc.Open(0);
   if (!doc.IsOpen()) return;
   try {
-    app.m_copiedInsert = app.m_copiedNoteIds.insert({doc.GetNoteID(), 11});
-    if (app.m_copiedInsert.second) {
+    if (app.m_copiedNoteIds.insert(doc.GetNoteID())) {
       const std::optional<QString> address = SenderAddressOf(doc);
       if (address) {
         app.m_senderInsert = app.m_senders.insert(*address);

@@ -59,14 +59,8 @@ std::vector<store::Item> MemoItems(ParsedMessage& parsed, const LNDatetime& post
     AddTextList(items, kKeywordsItem, std::move(parsed.flags->keywords));
   }
   items.push_back(BodyItem(kBodyItem, std::move(parsed.textBody)));
-  for (std::size_t i = 0; i < parsed.attachments.size(); ++i) {
-    store::Item attachment;
-    attachment.name = i == 0 ? std::string(kAttachmentItem) : kAttachmentItem + std::to_string(i + 1);
-    attachment.type = store::ItemType::Attachment;
-    attachment.fileName = std::move(parsed.attachments[i].fileName);
-    attachment.bytes = std::move(parsed.attachments[i].bytes);
-    items.push_back(std::move(attachment));
-  }
+  // Attachments stay inside the original only (MessageAttachments decodes
+  // them when asked): a decoded copy beside it took as much room again.
   items.push_back(BodyItem(kOriginalItem, std::move(original)));
   return items;
 }
@@ -86,7 +80,10 @@ bool LooksWrong(std::int64_t unixSeconds) {
 }  // namespace
 
 MailImporter::MailImporter(store::StoreWriter& writer, std::map<std::string, NOTEID> designViews)
-    : writer_(writer), views_(std::move(designViews)) {}
+    : writer_(writer), views_(std::move(designViews)) {
+  // Mail text packs to about a third; attachments, already packed, stay as they are.
+  writer_.PackBodies();
+}
 
 void MailImporter::Import(const MailSource& source) {
   report_.passedOver.insert(report_.passedOver.end(), source.PassedOver().begin(), source.PassedOver().end());

@@ -72,6 +72,8 @@ void StoreWriter::AddEntry(NOTEID viewId, NOTEID noteId) {
   ThrowIfFailed(impl_->db().AppendEntry(view, noteId));
 }
 
+void StoreWriter::PackBodies() { impl_->db().PackBodies(); }
+
 LNSTATUS StoreWriter::Close() {
   ThrowIfFailed(impl_->db().Close());
   return LNNOERROR;

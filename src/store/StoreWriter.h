@@ -54,6 +54,9 @@ class StoreWriter {
   // Appends an entry to a view or folder; `noteId` 0 makes a null entry
   // (a category row).
   void AddEntry(NOTEID viewId, NOTEID noteId);
+  // Bodies of documents added from now on are stored packed (zstd) where
+  // that makes them at least an eighth smaller; they read back as they were.
+  void PackBodies();
   LNSTATUS Close();
 
   class Impl;

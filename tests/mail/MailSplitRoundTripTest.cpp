@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
+#include <cstdint>
 
 #include "MailCli.h"
 
@@ -99,10 +100,18 @@ class MailSplitRoundTripTest : public ::testing::Test {
 
   // Splits by size need a source of at least 30 MB: one large message more.
   static void AddLargeMessage() {
+    // Letters drawn at random pack to about three quarters: stored twice (the
+    // original and its text body), they make the file large enough.
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+/";
     std::string body;
-    const std::string line(75, 'x');
-    // Stored twice (the original and its text body), it makes the file large enough.
-    while (body.size() < 16u * 1024 * 1024) body += line + "\n";
+    std::uint32_t random = 12345;
+    while (body.size() < 24u * 1024 * 1024) {
+      for (int i = 0; i < 75; ++i) {
+        random = random * 1664525u + 1013904223u;
+        body += kLetters[random >> 26];
+      }
+      body += '\n';
+    }
     const std::string large =
         Message("large", "Ann <ann@example.com>", "Date: Mon, 5 Jan 2015 10:00:00 +0000\n", body);
     WriteFile(dir_->Path() / "large" / "Inbox", Mbox({large}));

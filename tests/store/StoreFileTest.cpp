@@ -99,7 +99,7 @@ TEST_F(StoreFileTest, BadFilesFailToOpenWithTheirStatus) {
       {"newer format",
        [&](const std::string& p) {
          WriteFileBytes(p, storeBytes);
-         MakeSqliteFile(p, "PRAGMA user_version=2");
+         MakeSqliteFile(p, "PRAGMA user_version=3");
        },
        LNERR_NEWER_FORMAT},
   };

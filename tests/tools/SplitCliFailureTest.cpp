@@ -298,7 +298,7 @@ TEST_F(SplitCliFailureTest, EveryFailureHasItsExitCodeReportAndMessage) {
        [&]() {
          const QString newer = Path(QStringLiteral("newer.nsf"));
          QByteArray bytes = ReadAll(demo);
-         bytes[63] = 2;  // user_version, the format version
+         bytes[63] = 3;  // user_version, the format version
          QFile file(newer);
          if (file.open(QIODevice::WriteOnly)) file.write(bytes);
          file.close();

@@ -38,7 +38,7 @@ TEST_F(SavePageTest, OpensIdleWithTheHintRowAndGoesBackToAFreshPage) {
   EXPECT_TRUE(IsEnabled(page, 1018));
   EXPECT_FALSE(options_->isVisible());
 
-  app_->m_copiedNoteIds[4] = 0;
+  app_->m_copiedNoteIds.insert(4);
   seam_.SetNextDirectory(OutputDir());
   Click(page, 1000);
   Click(page, 1018);

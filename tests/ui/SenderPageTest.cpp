@@ -214,7 +214,7 @@ TEST_F(SenderPageTest, BackForgetsTheSendersAndAFreshPageScansAgain) {
   ASSERT_TRUE(WaitForScan(page));
   Click(page, kNext);
   Click(page->NextPage(134), 1018);
-  app_->m_copiedNoteIds[4] = 0;
+  app_->m_copiedNoteIds.insert(4);
   ASSERT_FALSE(app_->m_senders.empty());
   Click(page, kBack);
   EXPECT_TRUE(options_->isVisible());

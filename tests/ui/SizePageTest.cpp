@@ -51,7 +51,7 @@ TEST_F(SizePageTest, OpensIdleAndGoesBackToAFreshPage) {
   page->Control<QLineEdit>(kSizeBox)->setText(QStringLiteral("12a"));
   EXPECT_FALSE(page->Control<QLineEdit>(kSizeBox)->hasAcceptableInput()) << "digits only";
 
-  app_->m_copiedNoteIds[4] = 0;
+  app_->m_copiedNoteIds.insert(4);
   Enter(page, QStringLiteral("40"), QStringLiteral("GB"));
   Click(page, 1018);
   EXPECT_TRUE(options_->isVisible());

@@ -16,8 +16,6 @@ namespace {
 int PageSizeFor(CommitPolicy policy) { return policy == CommitPolicy::Batched ? 65536 : 16384; }
 constexpr NOTEID kFirstNoteId = 4;
 constexpr int kBusyTimeoutMs = 5000;
-const std::string kStampVersionSql = "PRAGMA user_version=" + std::to_string(kFormatVersion);
-const char* const kStampVersion = kStampVersionSql.c_str();
 
 constexpr const char* kSchema =
     "CREATE TABLE meta(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID;"
@@ -175,6 +173,11 @@ LNSTATUS Database::LoadState() {
   if (rc == SQLITE_DONE) return LNERR_NOT_A_DATABASE;
   if (rc != SQLITE_ROW) return OpenFailure(rc);
   nextNoteId_ = static_cast<NOTEID>(next.Int(0));
+  Statement version;
+  if (version.Prepare(conn_, "PRAGMA user_version") != SQLITE_OK) return LNERR_IO;
+  Statement::Use versionRow(version);
+  if (versionRow.Step() != SQLITE_ROW) return LNERR_IO;
+  formatVersion_ = static_cast<std::uint32_t>(versionRow.Int(0));
   committedLimit_ = nextNoteId_;
   writeFailure_ = LNNOERROR;
   return LNNOERROR;
@@ -260,7 +263,8 @@ LNSTATUS Database::EnsureTransaction() {
   inTransaction_ = true;
   // Rewriting the format version makes the header page the journal's first
   // record, which is how a recovery tells that a journal belongs to the file.
-  return Exec(kStampVersion);
+  // The file's own version: an older store written to stays of its format.
+  return Exec(("PRAGMA user_version=" + std::to_string(formatVersion_)).c_str());
 }
 
 LNSTATUS Database::NoteWritten(std::uint32_t size) {

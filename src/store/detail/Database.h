@@ -26,6 +26,7 @@
 #include "store/LNDatetime.h"
 #include "store/LNStatus.h"
 #include "store/LNString.h"
+#include "store/NoteIdSet.h"
 #include "store/StoreWriter.h"
 #include "store/detail/DesignNote.h"
 #include "store/detail/NoteData.h"
@@ -70,6 +71,9 @@ class Database : public std::enable_shared_from_this<Database> {
   // Lists every document written from now on in the view "($All)", when the
   // database has one: the upkeep of an output's all-documents index.
   void KeepAllDocumentsView() { keepAllDocumentsView_ = true; }
+  // Stores the bodies of notes added from now on as zstd frames where that
+  // makes them at least an eighth smaller (docs/store-format.md).
+  void PackBodies() { packBodies_ = true; }
 
   // ---- Notes (DatabaseNotes.cpp)
 
@@ -138,22 +142,15 @@ class Database : public std::enable_shared_from_this<Database> {
   };
 
   // The documents of a folder being filed into, kept while the database is
-  // open so that a repeated document is refused without a query. A sorted
-  // vector: four bytes a document, and copies arrive in rising note-ID order,
-  // so adding one is an append.
+  // open so that a repeated document is refused without a query: a bitmap by
+  // note ID, about an eighth of a byte a note of the database however many
+  // documents the folder holds.
   struct Filing {
-    std::vector<NOTEID> notes;
+    NoteIdSet notes;
     std::int64_t nextPosition = 0;
 
-    bool Holds(NOTEID id) const { return std::binary_search(notes.begin(), notes.end(), id); }
-    void Add(NOTEID id) {
-      if (notes.empty() || id > notes.back()) {
-        notes.push_back(id);
-        return;
-      }
-      const auto at = std::lower_bound(notes.begin(), notes.end(), id);
-      if (*at != id) notes.insert(at, id);
-    }
+    bool Holds(NOTEID id) const { return notes.contains(id); }
+    void Add(NOTEID id) { notes.insert(id); }
   };
 
   Statement& Stmt(Sql sql) { return statements_[sql]; }
@@ -193,6 +190,10 @@ class Database : public std::enable_shared_from_this<Database> {
   LNSTATUS CopyBodies(Database& source, NOTEID from, NOTEID to, std::uint32_t expected);
   LNSTATUS CopyBody(Database& source, const BodyRow& body, std::int64_t targetKey);
   LNSTATUS StreamBody(Database& source, const BodyRow& body, std::int64_t targetKey);
+  // A body of an older store that begins with the frame magic: stored here
+  // as a frame, so that it is not read as one it is not.
+  LNSTATUS CopyBodyAsFrame(Database& source, const BodyRow& body, std::int64_t targetKey);
+  LNSTATUS InsertBody(std::int64_t key, std::uint64_t checksum, const void* data, std::size_t size);
   LNSTATUS InsertNoteRow(NOTEID id, const NoteHeader& header, const void* summary, std::size_t summarySize,
                          std::uint64_t checksum, bool copySummary);
   void DiscardBodies(NOTEID id);
@@ -218,6 +219,8 @@ class Database : public std::enable_shared_from_this<Database> {
   NOTEID committedLimit_ = 0;  // every note below this ID is committed
   LNSTATUS writeFailure_ = LNNOERROR;
   bool keepAllDocumentsView_ = false;
+  bool packBodies_ = false;
+  std::uint32_t formatVersion_ = 0;  // the file's, read when it opens
   bool inTransaction_ = false;
   std::uint32_t pendingNotes_ = 0;
   std::uint64_t pendingBytes_ = 0;

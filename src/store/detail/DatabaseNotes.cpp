@@ -6,9 +6,11 @@
 #include <random>
 
 #include "store/LNNote.h"
+#include "store/detail/BodyCodec.h"
 #include "store/detail/ChecksumStream.h"
 #include "store/detail/Database.h"
 #include "store/detail/NoteCodec.h"
+#include "store/detail/StoreFile.h"
 
 namespace store_detail {
 namespace {
@@ -127,7 +129,13 @@ LNSTATUS Database::ReadBody(NOTEID id, std::uint16_t seq, std::string* data) {
   const void* bytes = row.Blob(1);
   const std::size_t size = row.Bytes(1);
   data->assign(static_cast<const char*>(bytes ? bytes : ""), size);
-  return NoteCodec::BodyChecksum(seq, bytes, size) == checksum ? LNNOERROR : LNERR_NOTE_DAMAGED;
+  if (NoteCodec::BodyChecksum(seq, bytes, size) != checksum) return LNERR_NOTE_DAMAGED;
+  if (formatVersion_ < kFirstPackingVersion || !BodyCodec::IsPacked(data->data(), data->size()))
+    return LNNOERROR;
+  std::string body;
+  const LNSTATUS status = BodyCodec::Unpack(data->data(), data->size(), &body);
+  if (status == LNNOERROR) *data = std::move(body);
+  return status;
 }
 
 LNSTATUS Database::NoteClass(NOTEID id, WORD* noteClass) {
@@ -172,13 +180,16 @@ LNSTATUS Database::AddNote(WORD noteClass, const LNDatetime& created, const std:
   for (const StoredItem& item : stored) {
     if (!item.IsBody()) continue;
     const std::string& bytes = NthBody(items, item.seq)->bytes;
-    Statement::Use insert(Stmt(kInsertBody));
-    insert.Bind(1, BodyKey(target, item.seq));
-    insert.Bind(2, static_cast<std::int64_t>(NoteCodec::BodyChecksum(item.seq, bytes.data(), bytes.size())));
-    insert.BindBlob(3, bytes.data(), bytes.size());
-    const int rc = insert.Step();
-    if (rc != SQLITE_DONE) {
-      status = WriteFailed(rc);
+    const bool mustPack = BodyCodec::IsPacked(bytes.data(), bytes.size());
+    const std::string frame =
+        packBodies_ || mustPack ? BodyCodec::Pack(bytes.data(), bytes.size()) : std::string();
+    status = mustPack && frame.empty() ? LNERR_IO : LNNOERROR;
+    const std::string& storedBytes = frame.empty() ? bytes : frame;
+    if (status == LNNOERROR)
+      status = InsertBody(BodyKey(target, item.seq),
+                          NoteCodec::BodyChecksum(item.seq, storedBytes.data(), storedBytes.size()),
+                          storedBytes.data(), storedBytes.size());
+    if (status != LNNOERROR) {
       DiscardBodies(target);
       return status;
     }
@@ -300,12 +311,28 @@ LNSTATUS Database::CopyBody(Database& source, const BodyRow& body, std::int64_t 
   status = source.ReadBodyChunk(0, body.size, &data);
   if (status != LNNOERROR) return status;
   if (NoteCodec::BodyChecksum(body.seq, data, body.size) != body.checksum) return LNERR_NOTE_DAMAGED;
+  if (source.formatVersion_ < kFirstPackingVersion && BodyCodec::IsPacked(data, body.size))
+    return CopyBodyAsFrame(source, body, targetKey);
+  return InsertBody(targetKey, body.checksum, data, body.size);
+}
+
+LNSTATUS Database::InsertBody(std::int64_t key, std::uint64_t checksum, const void* data, std::size_t size) {
   Statement::Use insert(Stmt(kInsertBody));
-  insert.Bind(1, targetKey);
-  insert.Bind(2, static_cast<std::int64_t>(body.checksum));
-  insert.BindBlob(3, data, body.size);
+  insert.Bind(1, key);
+  insert.Bind(2, static_cast<std::int64_t>(checksum));
+  insert.BindBlob(3, data, size);
   const int rc = insert.Step();
   return rc == SQLITE_DONE ? LNNOERROR : WriteFailed(rc);
+}
+
+LNSTATUS Database::CopyBodyAsFrame(Database& source, const BodyRow& body, std::int64_t targetKey) {
+  std::string bytes;
+  const LNSTATUS status = source.ReadBody(static_cast<NOTEID>(body.key >> 16), body.seq, &bytes);
+  if (status != LNNOERROR) return status;
+  const std::string frame = BodyCodec::Pack(bytes.data(), bytes.size(), true);
+  if (frame.empty()) return LNERR_IO;
+  return InsertBody(targetKey, NoteCodec::BodyChecksum(body.seq, frame.data(), frame.size()), frame.data(),
+                    frame.size());
 }
 
 // A large body gets its row first, zero-filled at its final length, and its
@@ -313,6 +340,12 @@ LNSTATUS Database::CopyBody(Database& source, const BodyRow& body, std::int64_t 
 // ever holds the whole body. The checksum is verified once all chunks passed;
 // the caller removes the row when it does not match.
 LNSTATUS Database::StreamBody(Database& source, const BodyRow& body, std::int64_t targetKey) {
+  if (source.formatVersion_ < kFirstPackingVersion) {
+    const unsigned char* head = nullptr;
+    const LNSTATUS status = source.ReadBodyChunk(0, 4, &head);
+    if (status != LNNOERROR) return status;
+    if (BodyCodec::IsPacked(head, 4)) return CopyBodyAsFrame(source, body, targetKey);
+  }
   {
     Statement::Use insert(Stmt(kInsertEmptyBody));
     insert.Bind(1, targetKey);

@@ -74,11 +74,9 @@ Database::Filing* Database::FilingOf(NOTEID viewId, LNSTATUS* status) {
   rows.Bind(1, viewId);
   int rc;
   while ((rc = rows.Step()) == SQLITE_ROW) {
-    filing.notes.push_back(static_cast<NOTEID>(rows.Int(0)));
+    filing.Add(static_cast<NOTEID>(rows.Int(0)));
     filing.nextPosition = rows.Int(1) + 1;
   }
-  std::sort(filing.notes.begin(), filing.notes.end());
-  filing.notes.erase(std::unique(filing.notes.begin(), filing.notes.end()), filing.notes.end());
   if (rc != SQLITE_DONE) {
     *status = LNERR_IO;
     return nullptr;

@@ -50,7 +50,7 @@ LNSTATUS JudgeHeader(const unsigned char* header) {
   if (BigEndian32(header + 68) != kApplicationId) return LNERR_NOT_A_DATABASE;
   const std::uint32_t version = BigEndian32(header + 60);
   if (version > kFormatVersion) return LNERR_NEWER_FORMAT;
-  return version == kFormatVersion ? LNNOERROR : LNERR_NOT_A_DATABASE;
+  return version >= kOldestFormatVersion ? LNNOERROR : LNERR_NOT_A_DATABASE;
 }
 
 LNSTATUS SyncPath(const std::string& path, int flags) {

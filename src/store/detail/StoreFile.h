@@ -12,7 +12,11 @@ namespace store_detail {
 
 // Stamped into every store's header.
 constexpr std::uint32_t kApplicationId = 0x54455353;  // "TESS"
-constexpr std::uint32_t kFormatVersion = 1;
+constexpr std::uint32_t kFormatVersion = 2;
+// The oldest format version still read, and the first whose bodies may be
+// packed (docs/store-format.md, "Format versions").
+constexpr std::uint32_t kOldestFormatVersion = 1;
+constexpr std::uint32_t kFirstPackingVersion = 2;
 
 // What the file under `path` is, judged from the file system and the first
 // 100 bytes: LNNOERROR for one of our stores of a known format version,

@@ -1,0 +1,51 @@
+#include "store/detail/BodyCodec.h"
+
+#include <zstd.h>
+
+#include <cstring>
+#include <memory>
+
+namespace store_detail {
+namespace {
+
+constexpr unsigned char kFrameMagic[] = {0x28, 0xB5, 0x2F, 0xFD};
+// The fastest level: import is bound by parsing and writing, and mail text
+// packs to about a third at this level already.
+constexpr int kLevel = 1;
+// Bodies this small gain too little to be worth a frame header and a call.
+constexpr std::size_t kSmallestPacked = 128;
+
+}  // namespace
+
+bool BodyCodec::IsPacked(const void* data, std::size_t size) {
+  return size >= sizeof kFrameMagic && std::memcmp(data, kFrameMagic, sizeof kFrameMagic) == 0;
+}
+
+std::string BodyCodec::Pack(const void* data, std::size_t size) {
+  const bool mustPack = IsPacked(data, size);
+  if (!mustPack && size < kSmallestPacked) return std::string();
+  return Pack(data, size, mustPack);
+}
+
+std::string BodyCodec::Pack(const void* data, std::size_t size, bool force) {
+  // Left uninitialised, the bound's pages beyond the frame are never touched,
+  // so packing a large body costs about its frame in memory, not its bound.
+  const std::size_t bound = ZSTD_compressBound(size);
+  const auto buffer = std::make_unique_for_overwrite<char[]>(bound);
+  const std::size_t packed = ZSTD_compress(buffer.get(), bound, data, size, kLevel);
+  if (ZSTD_isError(packed)) return std::string();
+  if (!force && packed > size - size / 8) return std::string();
+  return std::string(buffer.get(), packed);
+}
+
+LNSTATUS BodyCodec::Unpack(const void* frame, std::size_t size, std::string* body) {
+  const unsigned long long length = ZSTD_getFrameContentSize(frame, size);
+  if (length == ZSTD_CONTENTSIZE_UNKNOWN || length == ZSTD_CONTENTSIZE_ERROR || length > body->max_size())
+    return LNERR_NOTE_DAMAGED;
+  body->resize(static_cast<std::size_t>(length));
+  const std::size_t unpacked = ZSTD_decompress(body->data(), body->size(), frame, size);
+  if (ZSTD_isError(unpacked) || unpacked != length) return LNERR_NOTE_DAMAGED;
+  return LNNOERROR;
+}
+
+}  // namespace store_detail
