@@ -1,7 +1,9 @@
 #include "store/detail/Database.h"
 
 #include "store/detail/HandleRegistry.h"
+#include "store/detail/IdentityStamp.h"
 #include "store/detail/StoreFile.h"
+#include "store/detail/StoreIdentity.h"
 
 #include <unistd.h>
 
@@ -103,7 +105,8 @@ LNSTATUS Database::InitializeNewFile() {
         ";PRAGMA user_version=" + std::to_string(kFormatVersion) + ";";
     const std::string meta =
         "INSERT INTO meta(key, value) VALUES('next_note_id', " + std::to_string(kFirstNoteId) + ");";
-    status = Exec(("BEGIN;" + stamp + kSchema + meta + "COMMIT;").c_str());
+    const std::string identity = IdentityViewSql({NewStoreIdentity(), JournalNonceText(0)}) + ";";
+    status = Exec(("BEGIN;" + stamp + kSchema + identity + meta + "COMMIT;").c_str());
   }
   if (status == LNNOERROR) status = LoadState();
   if (status == LNNOERROR) handle_ = HandleRegistry::Instance().Register(shared_from_this());
@@ -113,10 +116,10 @@ LNSTATUS Database::InitializeNewFile() {
 LNSTATUS Database::Open() {
   if (IsOpen()) return LNNOERROR;
   LNSTATUS status = ProbeStoreFile(path_.str());
-  // A reader never rolls a journal into the file: the journal may be a killed
-  // writer's or may have come from another copy of the file, and only
-  // `tessaro-store recover` tells the two apart.
-  if (status == LNNOERROR && !IsWritable()) status = ProbeJournal(path_.str());
+  // Neither a reader nor a writer rolls a journal into the file: the journal
+  // may be a killed writer's or may have come from another copy of the file,
+  // and only `tessaro-store recover` tells the two apart.
+  if (status == LNNOERROR) status = ProbeJournal(path_.str());
   if (status != LNNOERROR) return status;
   status = Connect(IsWritable() ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY);
   if (status == LNNOERROR) status = Configure();
@@ -177,6 +180,7 @@ LNSTATUS Database::LoadState() {
   nextNoteId_ = static_cast<NOTEID>(next.Int(0));
   committedLimit_ = nextNoteId_;
   writeFailure_ = LNNOERROR;
+  if (IsWritable()) storeIdentity_ = ReadStoreIdentity(conn_);
   return LNNOERROR;
 }
 
@@ -259,8 +263,15 @@ LNSTATUS Database::EnsureTransaction() {
   }
   inTransaction_ = true;
   // Rewriting the format version makes the header page the journal's first
-  // record, which is how a recovery tells that a journal belongs to the file.
-  return Exec(kStampVersion);
+  // record, which is how a recovery tells that a journal belongs to the file;
+  // the journal's nonce beside the identity tells, should this transaction
+  // write page 1, that the file's page 1 came from this journal's write.
+  LNSTATUS status = Exec(kStampVersion);
+  if (status == LNNOERROR && storeIdentity_) {
+    const int rc = StampJournalNonce(conn_, *storeIdentity_, JournalPath(path_.str()));
+    if (rc != SQLITE_OK) status = WriteFailed(rc);
+  }
+  return status;
 }
 
 LNSTATUS Database::NoteWritten(std::uint32_t size) {

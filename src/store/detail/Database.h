@@ -213,6 +213,7 @@ class Database : public std::enable_shared_from_this<Database> {
   LNSTATUS writeFailure_ = LNNOERROR;
   bool keepAllDocumentsView_ = false;
   bool inTransaction_ = false;
+  std::optional<std::string> storeIdentity_;  // a writer's, see StoreIdentity.h
   std::uint32_t pendingNotes_ = 0;
   std::uint64_t pendingBytes_ = 0;
 
