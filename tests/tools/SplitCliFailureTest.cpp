@@ -403,7 +403,7 @@ TEST_F(SplitCliFailureTest, RecoverAppliesOnlyAJournalWrittenForTheFile) {
     const char* says;  // on standard output when it succeeds, else on standard error
   } cases[] = {
       {"a killed writer's journal", killed, 0, "rolled back the interrupted write"},
-      {"a journal from another file", stray, 1, "written for another file"},
+      {"a journal from another file", stray, 1, "refused to apply"},
       {"no journal", clean, 1, "no journal beside"},
   };
   for (const auto& c : cases) {
