@@ -9,6 +9,7 @@
 #include "app/AppPaths.h"
 #include "app/TessaroApp.h"
 #include "engine/FailureText.h"
+#include "engine/FolderTransfer.h"
 #include "engine/RunLog.h"
 #include "engine/SplitPage.h"
 #include "engine/StoreText.h"
@@ -26,6 +27,17 @@ void CloseContactFolder(SplitPage& page) {
 
 QString OutputPath(const SplitPage& page) { return FromStoreText(page.m_outputDb.GetFilePath()); }
 
+// The rows shown for earlier folders counted copies that were pending; those
+// the failed write lost are shown again as not saved.
+void ShowCommittedFolderCounts(SplitPage& page) {
+  for (const ShownFolders::Shown& shown : page.m_shownFolders.Correct(page.m_commitLedger)) {
+    const ShownFolders::Counts& c = shown.counts;
+    page.AddLogRow(QStringLiteral("After the failed write, folder ") +
+                   DestinationFolderName(shown.folderNoteId) + QStringLiteral(": ") +
+                   FolderSummaryText(c.found, c.saved, c.duplicates, c.notSaved));
+  }
+}
+
 // The failed write's status and what it cost, into the log and the page.
 void RecordWriteFailure(SplitPage& page, LNSTATUS status) {
   CTessaroApp& app = TessaroApp();
@@ -38,6 +50,7 @@ void RecordWriteFailure(SplitPage& page, LNSTATUS status) {
     ++app.m_errorCount;
     WriteNotSavedLine(copy.sourceId);
   }
+  ShowCommittedFolderCounts(page);
   app.m_continue = 0;
 }
 
@@ -134,7 +147,11 @@ bool CloseOutputDatabase(SplitPage& page) {
   page.m_commitLedger.Settle(page.m_outputDb);
   if (status == LNNOERROR) return true;
   RecordWriteFailure(page, status);
-  if (page.m_commitLedger.SavedInDatabase() == 0) RemoveStoreFile(path);
+  if (page.m_commitLedger.SavedInDatabase() == 0) {
+    RemoveStoreFile(path);
+    page.OutputDatabaseNotMade(path,
+                               QStringLiteral("removed, as nothing in it was saved: ") + page.m_writeFailure);
+  }
   return false;
 }
 

@@ -26,6 +26,7 @@ void BeginRun(SplitPage& page, const char* optionLine, RunFrame& frame) {
   app.m_copiedNoteIds.clear();
   page.m_fallbackFolderNumber = 0;
   page.m_commitLedger.BeginRun();
+  page.m_shownFolders.Clear();
   page.m_writeFailure.clear();
 }
 

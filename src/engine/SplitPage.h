@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/CommitLedger.h"
+#include "engine/ShownFolders.h"
 #include "engine/WorkerPage.h"
 #include "store/LNDatabase.h"
 #include "store/LNViewFolder.h"
@@ -39,6 +40,7 @@ class SplitPage : public WorkerPage {
   std::int32_t m_progressPosition = 0;
   QString m_creationFailure;  // why the last output database was not made
   CommitLedger m_commitLedger;  // what the outputs of this run hold for good
+  ShownFolders m_shownFolders;  // the per-folder counts shown so far in this run
   // Empty unless the run ended because an output could not be written: then
   // why ("Disk is full: " + the output's path).
   QString m_writeFailure;

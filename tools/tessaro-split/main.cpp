@@ -2,6 +2,7 @@
 // and large jobs.
 
 #include <QCoreApplication>
+#include <csignal>
 #include <cstdio>
 
 #include "SplitOptions.h"
@@ -9,6 +10,9 @@
 #include "app/TessaroApp.h"
 
 int main(int argc, char** argv) {
+  // A file size limit (ulimit -f) then fails the write with EFBIG, which the
+  // store reports as a full disk, instead of killing the process mid-write.
+  std::signal(SIGXFSZ, SIG_IGN);
   QCoreApplication qtApp(argc, argv);
   QString error;
   const std::optional<SplitOptions> options = ParseSplitOptions(qtApp.arguments().mid(1), &error);

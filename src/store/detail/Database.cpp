@@ -7,6 +7,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
 namespace store_detail {
 namespace {
 
@@ -69,8 +71,9 @@ LNSTATUS OpenFailure(int rc) {
 // A write that SQLite refused. A file system without room, or a file that may
 // grow no larger, has its own status: SQLite reports only some of those as
 // SQLITE_FULL and the others as a plain write error, so the file is asked.
-LNSTATUS FailedWriteStatus(const std::string& path, int rc) {
-  return (rc & 0xFF) == SQLITE_FULL || NoRoomToGrow(path) ? LNERR_DISK_FULL : LNERR_IO;
+LNSTATUS FailedWriteStatus(const std::string& path, int rc, int systemError) {
+  const bool noRoom = systemError == ENOSPC || systemError == EDQUOT || systemError == EFBIG;
+  return (rc & 0xFF) == SQLITE_FULL || noRoom || NoRoomToGrow(path) ? LNERR_DISK_FULL : LNERR_IO;
 }
 
 }  // namespace
@@ -188,7 +191,8 @@ LNSTATUS Database::Exec(const char* sql) {
   const int rc = sqlite3_exec(conn_, sql, nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) return LNNOERROR;
   if (rc == SQLITE_READONLY_ROLLBACK) return LNERR_READ_ONLY;
-  if ((rc & 0xFF) == SQLITE_IOERR || (rc & 0xFF) == SQLITE_FULL) return FailedWriteStatus(path_.str(), rc);
+  if ((rc & 0xFF) == SQLITE_IOERR || (rc & 0xFF) == SQLITE_FULL)
+    return FailedWriteStatus(path_.str(), rc, sqlite3_system_errno(conn_));
   return OpenFailure(rc);
 }
 
@@ -218,7 +222,8 @@ LNSTATUS Database::Close() {
 void Database::RollBackOwnJournal() {
   if (::access(JournalPath(path_.str()).c_str(), F_OK) != 0) return;
   sqlite3* conn = nullptr;
-  if (sqlite3_open_v2(SqliteFileName(path_.str()).c_str(), &conn, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+  if (sqlite3_open_v2(SqliteFileName(path_.str()).c_str(), &conn, SQLITE_OPEN_READWRITE, nullptr) ==
+      SQLITE_OK)
     sqlite3_exec(conn, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
   sqlite3_close(conn);
 }
@@ -311,6 +316,13 @@ LNSTATUS Database::Commit() {
 // refuses every further write: what it holds is what was committed before.
 LNSTATUS Database::WriteFailed(int rc) {
   if ((rc & 0xFF) == SQLITE_CONSTRAINT) return LNERR_IO;
+  // The main file's own last error: SQLite has already rolled back (and shrunk
+  // the file below a size limit) by the time the statement returns.
+  int systemError = 0;
+  if (sqlite3_file_control(conn_, "main", SQLITE_FCNTL_LAST_ERRNO, &systemError) != SQLITE_OK ||
+      systemError == 0)
+    systemError = sqlite3_system_errno(conn_);
+  const LNSTATUS failure = FailedWriteStatus(path_.str(), rc, systemError);
   CloseBodyReader();
   CloseBodyWriter();
   lastAdded_ = {};
@@ -323,7 +335,7 @@ LNSTATUS Database::WriteFailed(int rc) {
   nextNoteId_ = committedLimit_;
   views_.reset();
   filings_.clear();
-  writeFailure_ = FailedWriteStatus(path_.str(), rc);
+  writeFailure_ = failure;
   return writeFailure_;
 }
 

@@ -2,6 +2,7 @@
 // environment, the real-display test drives it through its standard input.
 
 #include <QApplication>
+#include <csignal>
 #include <memory>
 
 #include "app/InstanceGuard.h"
@@ -11,6 +12,9 @@
 #include "ui/WizardProgram.h"
 
 int main(int argc, char** argv) {
+  // A file size limit (ulimit -f) then fails the write with EFBIG, which the
+  // store reports as a full disk, instead of killing the process mid-write.
+  std::signal(SIGXFSZ, SIG_IGN);
   // The guard comes first and goes last: a copy started while this one shuts
   // down is refused until everything else is gone.
   InstanceGuard guard;
