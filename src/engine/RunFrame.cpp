@@ -2,6 +2,7 @@
 
 #include "app/TessaroApp.h"
 #include "engine/Clock.h"
+#include "engine/DamagedFolders.h"
 #include "engine/RunLog.h"
 #include "engine/SplitPage.h"
 
@@ -22,6 +23,7 @@ void BeginRun(SplitPage& page, const char* optionLine, RunFrame& frame) {
   frame.stamp = RunStamp(frame.start);
   OpenRunLog(frame.stamp);
   WriteRunHeader(optionLine);
+  WarnOfDamagedFolders(page);
   frame.threadSession.InitThread();
   app.m_copiedNoteIds.clear();
   page.m_fallbackFolderNumber = 0;

@@ -76,6 +76,10 @@ void WriteWarningLine() {
   WriteLog(kLineBreak);
 }
 
+void WriteDamagedFolderLine(const QString& folderName) {
+  WriteLog(QStringLiteral("WARNING:Damaged folder passed over: ") + folderName + kLineBreak);
+}
+
 void WriteErrorLine() { WriteLog(QStringLiteral("ERROR:Item cannot be Moved\r\n")); }
 
 void WriteWriteFailedLine(const QString& reason) {

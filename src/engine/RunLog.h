@@ -39,6 +39,8 @@ void WriteDatabaseCreatedLine(const QString& path);
 void WriteDatabaseFailedLine();
 void WriteFolderHeader(const QString& folderName);
 void WriteWarningLine();
+// A damaged folder that the selection covers, passed over.
+void WriteDamagedFolderLine(const QString& folderName);
 void WriteErrorLine();
 // An output could not be written (`reason`: the status text and the path);
 // the run ends there.

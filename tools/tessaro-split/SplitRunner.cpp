@@ -16,6 +16,7 @@
 #include "app/AppPaths.h"
 #include "app/TessaroApp.h"
 #include "engine/Clock.h"
+#include "engine/DamagedFolders.h"
 #include "engine/DatePeriods.h"
 #include "engine/FailureText.h"
 #include "engine/FolderSplit.h"
@@ -252,6 +253,7 @@ void TakeFromPage(const Page& page, RunReport& report) {
   report.countedSaved = page.m_commitLedger.SavedInRun();
   report.notMade = page.notMade;
   report.writeFailure = page.m_writeFailure;
+  report.damagedFolders = SelectedDamagedFolders(*page.m_folderTree, DamagedFolderNames());
   for (const QString& path : page.made) report.outputs.push_back({path, DocumentsIn(path)});
 }
 
