@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 
 #include "app/AppPaths.h"
@@ -54,6 +55,14 @@ void RecordWriteFailure(SplitPage& page, LNSTATUS status) {
   app.m_continue = 0;
 }
 
+// C0 controls, DEL, C1 controls and the bidirectional marks, embeddings,
+// overrides and isolates.
+bool IsControlInName(QChar c) {
+  const char16_t u = c.unicode();
+  return u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x061C || u == 0x200E || u == 0x200F ||
+         (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+}
+
 void RemoveStoreFile(const QString& path) {
   QFile::remove(path + QStringLiteral("-journal"));
   QFile::remove(path);
@@ -64,11 +73,20 @@ QString OutputDatabasePath(const QString& outputDir, const QString& modePart) {
   return outputDir + QDir::separator() + modePart + QStringLiteral(".nsf");
 }
 
+QString FreeOutputDatabasePath(const QString& outputDir, const QString& prefix, const QString& stamp) {
+  for (int n = 1;; ++n) {
+    const QString number = n == 1 ? QString() : QStringLiteral("(%1)").arg(n);
+    const QString path = OutputDatabasePath(outputDir, prefix + number + stamp);
+    const QFileInfo file(path);
+    if (!file.exists() && !file.isSymLink() && !QFileInfo::exists(path + QStringLiteral("-journal"))) return path;
+  }
+}
+
 QString FileNameSafe(const QString& name) {
   static const QString kForbidden = QStringLiteral("\\/:*?\"<>|");
   QString safe = name;
   for (QChar& c : safe) {
-    if (c.unicode() < 0x20 || kForbidden.contains(c)) c = QLatin1Char('_');
+    if (IsControlInName(c) || kForbidden.contains(c)) c = QLatin1Char('_');
   }
   while (safe.contains(QStringLiteral(".."))) safe.replace(QStringLiteral(".."), QStringLiteral("__"));
   return safe;

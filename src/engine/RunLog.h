@@ -17,7 +17,8 @@ QString RunStamp(const QDateTime& localTime);
 QString RunLogPath(const QString& stamp);
 
 // Closes the previous log if open, makes the log folder, and opens (or
-// appends to) the file of this stamp.
+// appends to) the file of this stamp; while another run holds that file,
+// the first free of "<name>(2).txt", "<name>(3).txt", ...
 void OpenRunLog(const QString& stamp);
 // Appends the text's UTF-16 code units at once.
 void WriteLog(const QString& text);
