@@ -12,6 +12,7 @@
 
 #include "ConsoleScanPages.h"
 #include "ConsoleSplitPage.h"
+#include "Refusal.h"
 #include "RunReport.h"
 #include "app/AppPaths.h"
 #include "app/TessaroApp.h"
@@ -34,7 +35,10 @@
 
 namespace {
 
-void Fail(const QString& message) { std::fprintf(stderr, "tessaro-split: %s\n", qPrintable(message)); }
+void Fail(const QString& message) {
+  std::fprintf(stderr, "tessaro-split: %s\n", qPrintable(message));
+  NoteRefusal(message);
+}
 
 volatile std::sig_atomic_t g_stopSignal = 0;
 
@@ -344,9 +348,8 @@ int RefuseSource(const SplitOptions& options, LNSTATUS status) {
 }
 
 int CheckPaths(const SplitOptions& options) {
-  const QFileInfo source(options.source);
-  if (!source.exists() || !source.isFile() || !source.isReadable()) {
-    Fail(QStringLiteral("cannot read the source '%1'").arg(options.source));
+  if (const auto cause = SourceUnreadableCause(options.source)) {
+    Fail(QStringLiteral("cannot read the source '%1': %2").arg(options.source, *cause));
     return kExitSourceMissing;
   }
   if (options.action != SplitOptions::Action::Split) return kExitOk;

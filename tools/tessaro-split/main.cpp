@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "Refusal.h"
 #include "SplitOptions.h"
 #include "SplitRunner.h"
 #include "app/TessaroApp.h"
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
   const std::optional<SplitOptions> options = ParseSplitOptions(qtApp.arguments().mid(1), &error);
   if (!options) {
     std::fprintf(stderr, "tessaro-split: %s\n\n%s", qPrintable(error), kSplitUsage);
+    NoteRefusal(error);
+    if (qtApp.arguments().contains(QStringLiteral("--json"))) PrintRefusalJson(kExitUsage);
     return kExitUsage;
   }
   if (options->action == SplitOptions::Action::Help) {
@@ -25,5 +28,7 @@ int main(int argc, char** argv) {
     return kExitOk;
   }
   CTessaroApp app;
-  return RunSplitCommand(*options);
+  const int exitCode = RunSplitCommand(*options);
+  if (options->json && IsRefusalExit(exitCode)) PrintRefusalJson(exitCode);
+  return exitCode;
 }
