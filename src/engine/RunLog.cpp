@@ -84,6 +84,8 @@ void WriteWarningLine() {
   WriteLog(kLineBreak);
 }
 
+void WriteOversizedDocumentLine(const QString& text) { WriteLog(QStringLiteral("WARNING:") + text + kLineBreak); }
+
 void WriteDamagedFolderLine(const QString& folderName) {
   WriteLog(QStringLiteral("WARNING:Damaged folder passed over: ") + folderName + kLineBreak);
 }

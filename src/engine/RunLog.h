@@ -40,6 +40,8 @@ void WriteDatabaseCreatedLine(const QString& path);
 void WriteDatabaseFailedLine();
 void WriteFolderHeader(const QString& folderName);
 void WriteWarningLine();
+// A size part made for one document larger than the split size.
+void WriteOversizedDocumentLine(const QString& text);
 // A damaged folder that the selection covers, passed over.
 void WriteDamagedFolderLine(const QString& folderName);
 void WriteErrorLine();

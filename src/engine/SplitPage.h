@@ -60,7 +60,7 @@ class SizeSplitPage : public SplitPage {
   virtual void SetSizeBoxEnabled(bool enabled) = 0;
 
   std::uint64_t m_splitSize = 0;
-  std::uint64_t m_currentSize = 0;
+  std::uint64_t m_currentSize = 0;     // bytes of the current part's file, committed or not
   bool m_startNewDatabase = false;
   std::int32_t m_databaseNumber = 0;  // never reset by a run
 };

@@ -105,6 +105,14 @@ class Database : public std::enable_shared_from_this<Database> {
 
   static constexpr const char* kAllDocumentsView = "($All)";
 
+  // ---- Sizes in the file (DatabaseSizing.cpp)
+
+  // The bytes the file holds once what is written so far is committed.
+  std::uint64_t StoredBytes();
+  std::uint32_t PageSize();
+  // The stored bytes of note `id`: its summary and each body as kept.
+  LNSTATUS StoredNoteBytes(NOTEID id, std::uint64_t* summaryBytes, std::vector<std::uint64_t>* bodyBytes);
+
  private:
   // Bodies up to this size are copied in one piece; larger ones are streamed
   // through a buffer of this size, so that the memory a copy needs does not
