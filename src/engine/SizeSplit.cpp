@@ -102,6 +102,7 @@ bool TransferFolderBySize(SizeSplitPage& page, NOTEID noteId) {
   };
   const auto prepareFolder = [&]() {
     if (databaseFailed) return false;
+    page.m_currentSize = store::StoredBytes(page.m_outputDb);
     if (!folderReady && PartHoldsDocuments(page) &&
         !FitsInPart(page, store::NewFolderGrowthBound(page.m_outputDb)) && !rollOver())
       return false;
@@ -115,6 +116,8 @@ bool TransferFolderBySize(SizeSplitPage& page, NOTEID noteId) {
   // Just before a copy: a document that does not fit in the room left starts
   // the next part; one that fits in no part gets a part of its own.
   const SelectionRule fitIntoPart = [&](const LNDocument& doc) {
+    // Filing the previous copy may have grown the file since it was measured.
+    page.m_currentSize = store::StoredBytes(page.m_outputDb);
     const std::uint64_t growth =
         store::CopyGrowthBound(TessaroApp().m_sourceDb, doc.GetNoteID(), page.m_outputDb);
     if ((page.m_startNewDatabase || !FitsInPart(page, growth)) && PartHoldsDocuments(page)) {
@@ -123,9 +126,7 @@ bool TransferFolderBySize(SizeSplitPage& page, NOTEID noteId) {
     if (!FitsInPart(page, growth)) NoteOversizedDocument(page, doc.GetNoteID());
     return true;
   };
-  const bool goOn = TransferFolder(
-      page, destination, noteId, fitIntoPart,
-      [&page](std::uint32_t) { page.m_currentSize = store::StoredBytes(page.m_outputDb); }, prepareFolder);
+  const bool goOn = TransferFolder(page, destination, noteId, fitIntoPart, {}, prepareFolder);
   CloseFolder(destination);
   return goOn && !databaseFailed;
 }

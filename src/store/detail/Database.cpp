@@ -246,6 +246,8 @@ void Database::Disconnect() {
   CloseBodyReader();
   CloseBodyWriter();
   for (Statement& statement : statements_) statement.Finalize();
+  pageCount_.Finalize();
+  pageSize_ = 0;
   sqlite3_close(conn_);  // rolls back whatever was not committed
   conn_ = nullptr;
   inTransaction_ = false;

@@ -222,6 +222,8 @@ class Database : public std::enable_shared_from_this<Database> {
   bool keepAllDocumentsView_ = false;
   bool inTransaction_ = false;
   std::optional<std::string> storeIdentity_;  // a writer's, see StoreIdentity.h
+  Statement pageCount_;                       // prepared on first use, see DatabaseSizing.cpp
+  std::uint32_t pageSize_ = 0;
   std::uint32_t pendingNotes_ = 0;
   std::uint64_t pendingBytes_ = 0;
 

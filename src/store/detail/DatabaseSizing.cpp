@@ -16,14 +16,19 @@ std::int64_t PragmaValue(sqlite3* conn, const char* sql) {
 
 }  // namespace
 
+// Asked before every copy of a size split: the statement is kept.
 std::uint64_t Database::StoredBytes() {
   if (!IsOpen()) return 0;
+  if (pageCount_.get() == nullptr && pageCount_.Prepare(conn_, "PRAGMA page_count") != SQLITE_OK) return 0;
+  Statement::Use count(pageCount_);
   // The page count includes the pages of the open transaction.
-  return static_cast<std::uint64_t>(PragmaValue(conn_, "PRAGMA page_count")) * PageSize();
+  return count.Step() == SQLITE_ROW ? static_cast<std::uint64_t>(count.Int(0)) * PageSize() : 0;
 }
 
 std::uint32_t Database::PageSize() {
-  return IsOpen() ? static_cast<std::uint32_t>(PragmaValue(conn_, "PRAGMA page_size")) : 0;
+  if (!IsOpen()) return 0;
+  if (pageSize_ == 0) pageSize_ = static_cast<std::uint32_t>(PragmaValue(conn_, "PRAGMA page_size"));
+  return pageSize_;
 }
 
 LNSTATUS Database::StoredNoteBytes(NOTEID id, std::uint64_t* summaryBytes,
