@@ -1,8 +1,9 @@
 #pragma once
 // Rolling back the journal of an interrupted write, on request only. Readers
-// refuse a store with a journal beside it (LNERR_HOT_JOURNAL); this is the
-// one way to apply that journal, after checking that it was written for the
-// file. Not used by the engine.
+// and writers refuse a store with a journal beside it (LNERR_HOT_JOURNAL);
+// this is the one way to apply that journal, after proving that it belongs to
+// the file in its current state (docs/store-format.md, "Store identity and
+// recovery"). Not used by the engine.
 
 #include <cstdint>
 #include <string>
