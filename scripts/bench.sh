@@ -36,6 +36,14 @@ export XDG_DATA_HOME="$PWD/$data/xdg"
 # each timing, the ratios to a plain copy of the same file, and peak memory.
 "$bin/tessaro-mail-bench" "$bin" "$data/mail" "${TESSARO_MAIL_BENCH_MB:-1000}" 3
 
+# --- import of real-world layouts and of a 100 MB message (tessaro-import-bench) ---
+# A tree of mbox files with dateless separators, separators without a blank line,
+# CRLF and leading blank lines, a stray message file, a Maildir with flags; an
+# mbox with one message of about 100 MB; then the generated mbox above. Prints
+# medians, the ratio to a plain copy, and peak memory against 64 MB + 2 x the
+# largest message.
+"$bin/tessaro-import-bench" "$bin" "$data/import" 3 "$data/mail/mail.mbox"
+
 # ---- The wizard at scale (see docs/benchmark.md, "The wizard's event loop") ----
 # 100,000 documents in 2,000 folders from 20,000 senders, made once and kept.
 # The wizard runs offscreen; every step prints the longest gap of its event loop.

@@ -18,6 +18,7 @@
 
 #include "app/DateRange.h"
 #include "app/FolderRecord.h"
+#include "app/RunHold.h"
 #include "app/RunLogFile.h"
 #include "store/LNDatabase.h"
 #include "store/LNNotesSession.h"
@@ -53,6 +54,7 @@ class CTessaroApp {
   std::uint8_t m_singleOutput = 1;                // 1 = one output database; 0 = one per folder or range
   std::uint64_t m_sourceSize = 0;                 // source size in bytes
   std::atomic<std::int32_t> m_running{0};         // 1 while a worker runs
+  RunHold m_runHold;                              // held while the Stop question is open
 };
 
 // The current application object. Exactly one must exist.

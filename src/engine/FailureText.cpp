@@ -49,13 +49,14 @@ QString SourceOpenFailureText(LNSTATUS status, const QString& path) {
       return QStringLiteral("'%1' does not exist").arg(path);
     case LNERR_IO:
       return QStringLiteral("'%1' cannot be read").arg(path);
+    case LNERR_ACCESS_DENIED:
+      return QStringLiteral("'%1' may not be read: no permission").arg(path);
     default:
+      if (const QFileInfo file(path); file.isFile() && file.size() == 0) {
+        return QStringLiteral("'%1' is an empty file, not a mail database").arg(path);
+      }
       return QStringLiteral("'%1' is not a mail database that can be opened").arg(path);
   }
-}
-
-bool SourceFailureNeedsAction(LNSTATUS status) {
-  return status == LNERR_LOCKED || status == LNERR_HOT_JOURNAL || status == LNERR_NEWER_FORMAT;
 }
 
 QString OutputCreationFailureText(LNSTATUS status, const QString& path) {

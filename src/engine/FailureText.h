@@ -8,10 +8,6 @@
 
 // Why the source at `path` did not open, from the open's status.
 QString SourceOpenFailureText(LNSTATUS status, const QString& path);
-// True for the causes the user must act on before the source can be read
-// (a writer at work, a journal to roll back, a newer format); the wizard
-// adds these to its "Database cannot be Opened" message.
-bool SourceFailureNeedsAction(LNSTATUS status);
 
 // Why the output database at `path` was not made, from the creation's status.
 // Looks at the template itself to tell its faults from the output's.

@@ -13,7 +13,12 @@
 
 namespace {
 
-bool StopRequested() { return TessaroApp().m_continue.load() == 0; }
+// Asked before each document: an open Stop question holds the run here until answered.
+bool StopRequested() {
+  CTessaroApp& app = TessaroApp();
+  app.m_runHold.WaitWhileHeld();
+  return app.m_continue.load() == 0;
+}
 
 // Opens a source folder to read its documents; some folders only open plainly.
 void OpenForReading(LNViewFolder& folder) {
@@ -46,6 +51,7 @@ void TransferEntry(SplitPage& page, const LNViewFolder& source, std::uint32_t in
   if (!doc.IsOpen()) {
     ++app.m_warningCount;
     WriteWarningLine();
+    page.m_runAccount.DocumentNotSaved(entry.GetNoteID());
     return;
   }
   const QString form = FromStoreText(doc.GetFormName());
@@ -58,6 +64,7 @@ void TransferEntry(SplitPage& page, const LNViewFolder& source, std::uint32_t in
     ++counts.notSaved;
     ++app.m_warningCount;
     WriteWarningLine();
+    page.m_runAccount.DocumentNotSaved(noteId);
     return;
   }
 
@@ -87,8 +94,10 @@ void TransferEntry(SplitPage& page, const LNViewFolder& source, std::uint32_t in
     ++counts.notSaved;
     ++app.m_errorCount;
     WriteErrorLine();
+    page.m_runAccount.DocumentNotSaved(noteId);
   } else {
     page.m_commitLedger.Copied(noteId, newNoteId);
+    page.m_runProgress.Written(size);
   }
   if (onCopyTried) onCopyTried(size);
   doc.Close();
@@ -104,12 +113,13 @@ void TransferEntry(SplitPage& page, const LNViewFolder& source, std::uint32_t in
 
 // An entry abandoned on a thrown status: once counted as found, it counts
 // as not saved and as an error, so that saved stays what reached the output.
-void AbandonEntry(const FolderCounts& before, FolderCounts& counts) {
+void AbandonEntry(SplitPage& page, const FolderCounts& before, FolderCounts& counts) {
   const bool settled = counts.notSaved != before.notSaved || counts.duplicates != before.duplicates;
   if (counts.found == before.found || settled) return;
   ++counts.notSaved;
   ++TessaroApp().m_errorCount;
   WriteErrorLine();
+  page.m_runAccount.UnnamedDocumentNotSaved();
 }
 
 }  // namespace
@@ -147,6 +157,7 @@ void SetUpProgress(SplitPage& page) {
   page.m_progressPosition = 0;
   page.SetProgressPosition(0);
   page.SetProgressRange(page.m_takenItemCount);
+  page.m_runProgress.Begin(CountTakenEntries(tree));
   const TreeItem root = tree.GetRootItem();
   if (root != FolderTree::kNoItem && tree.IsTaken(root)) ++page.m_progressPosition;
 }
@@ -178,11 +189,12 @@ bool TransferFolder(SplitPage& page, LNViewFolder& destination, NOTEID noteId, c
     const std::uint32_t entryCount = source.GetEntryCount();
     for (std::uint32_t i = 0; i < entryCount && !StopRequested(); ++i) {
       if (beforeEntry && !beforeEntry()) break;
+      page.m_runProgress.EntryHandled();
       const FolderCounts before = counts;
       try {
         TransferEntry(page, source, i, destination, rule, onCopyTried, counts);
       } catch (const LNStatusError&) {
-        AbandonEntry(before, counts);
+        AbandonEntry(page, before, counts);
       }
       if (!OutputWritesHold(page)) break;
     }

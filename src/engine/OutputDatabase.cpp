@@ -50,6 +50,7 @@ void RecordWriteFailure(SplitPage& page, LNSTATUS status) {
   for (const CommitLedger::Copy& copy : page.m_commitLedger.LosePending()) {
     ++app.m_errorCount;
     WriteNotSavedLine(copy.sourceId);
+    page.m_runAccount.DocumentNotSaved(copy.sourceId);
   }
   ShowCommittedFolderCounts(page);
   app.m_continue = 0;
@@ -66,6 +67,18 @@ bool IsControlInName(QChar c) {
 void RemoveStoreFile(const QString& path) {
   QFile::remove(path + QStringLiteral("-journal"));
   QFile::remove(path);
+}
+// A run stopped in the middle of a database: an empty one is removed, one
+// that holds part of what was chosen is named in the log list.
+void SettleStoppedOutput(SplitPage& page, const QString& path) {
+  if (TessaroApp().m_continue.load() != 0) return;
+  if (page.m_commitLedger.SavedInDatabase() != 0) {
+    page.AddLogRow(QStringLiteral("Stopped: this database holds part of the chosen documents: ") + path);
+    return;
+  }
+  RemoveStoreFile(path);
+  page.m_runAccount.DatabaseRemoved();
+  page.AddLogRow(QStringLiteral("Stopped: the empty database was removed: ") + path);
 }
 }  // namespace
 
@@ -128,6 +141,7 @@ bool CreateOutputDatabase(SplitPage& page, const QString& path, OutputMode mode)
     return false;
   }
   page.OutputDatabaseMade(path);
+  page.m_runAccount.DatabaseMade(path);
   WriteDatabaseCreatedLine(path);
   page.m_commitLedger.BeginDatabase();
   try {
@@ -150,6 +164,7 @@ bool CreateOutputDatabase(SplitPage& page, const QString& path, OutputMode mode)
 void ReportDatabaseNotMade(SplitPage& page, const QString& path) {
   page.AddLogRow(QStringLiteral("Reason: ") + page.m_creationFailure);
   page.OutputDatabaseNotMade(path, page.m_creationFailure);
+  page.m_runAccount.DatabaseNotMade(path);
 }
 
 bool FinishOutputDatabase(SplitPage& page) {
@@ -163,12 +178,17 @@ bool CloseOutputDatabase(SplitPage& page) {
   const QString path = OutputPath(page);
   const LNSTATUS status = page.m_outputDb.Close();
   page.m_commitLedger.Settle(page.m_outputDb);
-  if (status == LNNOERROR) return true;
+  page.m_runAccount.DatabaseClosed(page.m_commitLedger.SavedInDatabase());
+  if (status == LNNOERROR) {
+    SettleStoppedOutput(page, path);
+    return true;
+  }
   RecordWriteFailure(page, status);
   if (page.m_commitLedger.SavedInDatabase() == 0) {
     RemoveStoreFile(path);
     page.OutputDatabaseNotMade(path,
                                QStringLiteral("removed, as nothing in it was saved: ") + page.m_writeFailure);
+    page.m_runAccount.DatabaseRemoved();
   }
   return false;
 }

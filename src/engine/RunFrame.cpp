@@ -30,6 +30,15 @@ void BeginRun(SplitPage& page, const char* optionLine, RunFrame& frame) {
   page.m_commitLedger.BeginRun();
   page.m_shownFolders.Clear();
   page.m_writeFailure.clear();
+  page.m_runAccount.Begin(RunLogPath(frame.stamp));
+}
+
+void CloseRunAccount(SplitPage& page) { page.m_runAccount.End(RunWasStopped() && page.m_writeFailure.isEmpty()); }
+
+void ShowRunEnd(SplitPage& page) {
+  // A Stop question still open is answered first: its box and this one never stack.
+  TessaroApp().m_runHold.WaitWhileHeld();
+  page.RunEnded(page.m_runAccount);
 }
 
 void ReleasePage(SplitPage& page) {
@@ -50,11 +59,14 @@ QString WriteFailureText(const SplitPage& page) {
 
 void EndFailedRun(SplitPage& page, RunFrame& frame) {
   WriteRunSummaryLines(frame.start);
+  CloseRunAccount(page);
   const QString text = WriteFailureText(page);
   page.AddLogRow(text);
   frame.threadSession.TermThread();
   ReleasePage(page);
-  page.ShowMessage(text + QLatin1Char('.'), WorkerPage::MessageStyle::Information);
+  TessaroApp().m_runHold.WaitWhileHeld();
+  page.ShowMessage(text + QLatin1Char('.'), page.m_runAccount.Made().empty() ? WorkerPage::MessageStyle::Error
+                                                                             : WorkerPage::MessageStyle::Warning);
 }
 
 void EndRun(SplitPage& page, RunFrame& frame) {
@@ -63,10 +75,11 @@ void EndRun(SplitPage& page, RunFrame& frame) {
     return;
   }
   const bool stopped = RunWasStopped();
+  CloseRunAccount(page);
   WriteRunSummary(page, frame.start, stopped);
   frame.threadSession.TermThread();
   ReleasePage(page);
-  page.ShowMessage(RunEndMessage(stopped), WorkerPage::MessageStyle::Information);
+  ShowRunEnd(page);
 }
 
 void EndRunWithoutDatabase(SplitPage& page, RunFrame& frame) {

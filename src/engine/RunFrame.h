@@ -28,6 +28,10 @@ void EndFailedRun(SplitPage& page, RunFrame& frame);
 // "Splitting process failed: ..." with page.m_writeFailure and the count of
 // documents lost with it.
 QString WriteFailureText(const SplitPage& page);
+// Takes the run's losses into its account (before the flags are reset).
+void CloseRunAccount(SplitPage& page);
+// Waits out an open Stop question, then gives the page the run's account.
+void ShowRunEnd(SplitPage& page);
 // The end of a run whose only database could not be created: no summary.
 void EndRunWithoutDatabase(SplitPage& page, RunFrame& frame);
 // Clears the run flags and gives the page back (Back on, run controls hidden).

@@ -146,6 +146,6 @@ void WriteRunStoppedLine() {
 void WriteRunSummary(SplitPage& page, const QDateTime& start, bool stopped) {
   if (stopped) WriteRunStoppedLine();
   WriteRunSummaryLines(start);
-  page.AddLogRow(stopped ? QString::fromLatin1(kRunStoppedRow)
-                         : QStringLiteral("Splitting process for selected file has been done successfully"));
+  page.AddLogRow(
+      page.m_runAccount.EndRow(QStringLiteral("Splitting process for selected file has been done successfully")));
 }

@@ -169,11 +169,12 @@ void RunSizeSplit(SizeSplitPage& page) {
     return;
   }
   const bool stopped = RunWasStopped();
+  CloseRunAccount(page);
   if (stopped) WriteRunStoppedLine();
   WriteRunSummaryLines(frame.start);
-  page.AddLogRow(stopped ? QString::fromLatin1(kRunStoppedRow) : QStringLiteral("Work Completed !!!"));
+  page.AddLogRow(page.m_runAccount.EndRow(QStringLiteral("Work Completed !!!")));
   frame.threadSession.TermThread();
   ReleasePage(page);
   page.SetSizeBoxEnabled(true);
-  page.ShowMessage(RunEndMessage(stopped), WorkerPage::MessageStyle::Information);
+  ShowRunEnd(page);
 }

@@ -117,10 +117,9 @@ void RunOpenAndScan(FileInfoPage& page) {
   page.SetStatusText(QStringLiteral("Opening Database...."));
   page.m_openStatus = LNNOERROR;
   if (!OpenSourceDatabase(&page.m_openStatus)) {
-    QString message = QStringLiteral("Database cannot be Opened");
-    if (SourceFailureNeedsAction(page.m_openStatus)) {
-      message += QStringLiteral("\n\n") + SourceOpenFailureText(page.m_openStatus, app.m_sourcePath);
-    }
+    // The cause and the file, whatever it is: the user chose the file and must know why it is refused.
+    const QString message = QStringLiteral("Database cannot be Opened\n\n") +
+                            SourceOpenFailureText(page.m_openStatus, app.m_sourcePath);
     page.ShowMessage(message, WorkerPage::MessageStyle::Information);
   } else {
     page.SetStatusText(QStringLiteral("Processing Folders...."));

@@ -7,6 +7,8 @@
 #include <cstdint>
 
 #include "engine/CommitLedger.h"
+#include "engine/RunAccount.h"
+#include "engine/RunProgress.h"
 #include "engine/ShownFolders.h"
 #include "engine/WorkerPage.h"
 #include "store/LNDatabase.h"
@@ -30,6 +32,10 @@ class SplitPage : public WorkerPage {
     (void)reason;
   }
 
+  // The run is over and the page is the user's again: shows the closing
+  // message; the wizard's pages also show the summary of what was made.
+  virtual void RunEnded(const RunAccount& account) { ShowMessage(account.EndMessage(), account.EndStyle()); }
+
   const FolderTree* m_folderTree = nullptr;  // the option page's tree
   QString m_outputDir;
   LNDatabase m_outputDb;            // the destination database, reused for every output
@@ -41,6 +47,8 @@ class SplitPage : public WorkerPage {
   QString m_creationFailure;  // why the last output database was not made
   CommitLedger m_commitLedger;  // what the outputs of this run hold for good
   ShownFolders m_shownFolders;  // the per-folder counts shown so far in this run
+  RunAccount m_runAccount;      // what this run made and lost, for its closing message
+  RunProgress m_runProgress;    // documents handled and bytes written, for the status line
   // Empty unless the run ended because an output could not be written: then
   // why ("Disk is full: " + the output's path).
   QString m_writeFailure;

@@ -12,6 +12,8 @@ class WorkerPage {
   enum class MessageStyle {
     Information,  // caption "Orbelworks Tessaro v1.0", information icon, OK
     Plain,        // no caption of its own (the program's name), no icon, OK
+    Warning,      // caption "Orbelworks Tessaro v1.0", warning icon, OK: something was lost
+    Error,        // the same with the error icon: nothing was made
   };
 
   virtual ~WorkerPage() = default;

@@ -86,13 +86,15 @@ FolderOutput::~FolderOutput() {
   if (mbox_ != nullptr) std::fclose(mbox_);
 }
 
-void FolderOutput::Write(const std::string& separator, std::string_view message) {
+void FolderOutput::Write(const std::string& separator, std::string_view message,
+                         const std::string& maildirFlags) {
   ++written_;
   char name[64];
   if (format_ == ExportFormat::Mbox) {
     WriteMbox(separator, message);
   } else if (format_ == ExportFormat::Maildir) {
-    std::snprintf(name, sizeof name, "%010llu.tessaro:2,S", static_cast<unsigned long long>(written_));
+    std::snprintf(name, sizeof name, "%010llu.tessaro:2,%s", static_cast<unsigned long long>(written_),
+                  maildirFlags.c_str());
     WriteFile((fs::path(path_) / "cur" / name).string(), message);
   } else {
     std::snprintf(name, sizeof name, "%06llu.eml", static_cast<unsigned long long>(written_));

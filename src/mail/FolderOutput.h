@@ -23,8 +23,9 @@ class FolderOutput {
   FolderOutput& operator=(const FolderOutput&) = delete;
 
   // Writes one message; `separator` is the mbox "From " line without its
-  // end (used by mbox only). Throws MailError on a write failure.
-  void Write(const std::string& separator, std::string_view message);
+  // end (used by mbox only), `maildirFlags` the info letters of a Maildir
+  // file name ("RS"). Throws MailError on a write failure.
+  void Write(const std::string& separator, std::string_view message, const std::string& maildirFlags);
   // Flushes and closes; throws MailError when that fails.
   void Close();
 

@@ -1,12 +1,12 @@
 #include "mail/LineReader.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
 #include "mail/MailError.h"
+#include "mail/RegularFile.h"
 
 namespace mail {
 namespace {
@@ -16,8 +16,7 @@ constexpr std::size_t kChunk = 64 * 1024;
 }  // namespace
 
 LineReader::LineReader(const std::string& path) : path_(path), buffer_(kChunk) {
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) throw MailError("cannot read " + path + ": " + std::strerror(errno));
+  fd_ = OpenRegularFile(path);
 }
 
 LineReader::~LineReader() { ::close(fd_); }
@@ -54,7 +53,7 @@ bool LineReader::Next(std::string_view* line) {
       return true;
     }
     const std::size_t scanned = end_ - begin_;
-    if (!Fill()) break;
+    if (scanned >= kLongestLine || !Fill()) break;
     searched = begin_ + scanned;
   }
   if (begin_ == end_) return false;

@@ -1,7 +1,10 @@
 #pragma once
 // Reads a file line by line through one buffer, so that memory stays flat
 // whatever the file's size. Lines keep their ending ("\n" or "\r\n"); a last
-// line without one is returned as it is. NUL bytes are ordinary bytes.
+// line without one is returned as it is. NUL bytes are ordinary bytes. A line
+// longer than kLongestLine comes in pieces of at least that size, only the
+// last of them ending with "\n", so that a file without line ends (a disk
+// image, gigabytes of zeros) is never held whole.
 
 #include <cstdint>
 #include <string>
@@ -12,7 +15,10 @@ namespace mail {
 
 class LineReader {
  public:
-  // Throws MailError when the file cannot be opened for reading.
+  static constexpr std::size_t kLongestLine = 16 * 1024 * 1024;
+
+  // Throws MailError when the file cannot be opened for reading or is not a
+  // regular file.
   explicit LineReader(const std::string& path);
   ~LineReader();
   LineReader(const LineReader&) = delete;

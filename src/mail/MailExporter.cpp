@@ -7,6 +7,7 @@
 #include <set>
 
 #include "mail/MailError.h"
+#include "mail/MailFlags.h"
 #include "mail/MailFolderNames.h"
 #include "mail/MailItemNames.h"
 #include "mail/MailTime.h"
@@ -27,7 +28,17 @@ struct OutgoingMessage {
   std::string separator;
   std::string bytes;
   bool exact = false;
+  std::string maildirFlags = "S";  // a document that says nothing of its state counts as read
 };
+
+std::string MaildirFlagsOf(const LNDocument& document) {
+  if (!document.HasItem(kMailFlagsItem)) return "S";
+  LNText text;
+  document.GetItem(kMailFlagsItem, &text);
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < text.GetCount(); ++i) names.push_back(text[i].str());
+  return MailFlags::FromNames(names).MaildirLetters();
+}
 
 std::string StatusMessage(LNSTATUS status) { return LNStatusText(status); }
 
@@ -108,6 +119,7 @@ OutgoingMessage MessageOf(const LNDatabase& db, NOTEID noteId) {
     message.bytes = store::ReadBodyItem(db, noteId, kOriginalItem);
     message.separator = FirstText(document, kMboxSeparatorItem);
     message.exact = true;
+    message.maildirFlags = MaildirFlagsOf(document);
   } else {
     const store::NoteInfo info = store::InspectNote(db, noteId);
     if (IsDamaged(info)) throw LNStatusError(LNERR_NOTE_DAMAGED);
@@ -190,7 +202,7 @@ class Exporter {
         report_.failed.push_back({"note " + std::to_string(noteId), StatusMessage(error.GetStatus())});
       return;
     }
-    output.Write(message.separator, message.bytes);
+    output.Write(message.separator, message.bytes, message.maildirFlags);
     ++report_.messagesWritten;
     ++(message.exact ? report_.exactCopies : report_.builtMessages);
     report_.bytesWritten += message.bytes.size();

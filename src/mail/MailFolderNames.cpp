@@ -1,28 +1,41 @@
 #include "mail/MailFolderNames.h"
 
+#include <glib.h>
+
 #include <algorithm>
-#include <array>
-#include <cctype>
+#include <iterator>
+#include <memory>
 #include <sstream>
 
 namespace mail {
 namespace {
 
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
+// Lower case (UTF-8 aware), "_" as a space, spaces at the ends dropped.
+std::string Comparable(const std::string& name) {
+  const std::unique_ptr<gchar, decltype(&g_free)> lower(
+      g_utf8_validate(name.data(), static_cast<gssize>(name.size()), nullptr)
+          ? g_utf8_strdown(name.data(), static_cast<gssize>(name.size()))
+          : g_ascii_strdown(name.data(), static_cast<gssize>(name.size())),
+      &g_free);
+  std::string text = lower.get();
+  std::replace(text.begin(), text.end(), '_', ' ');
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return std::string();
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+template <std::size_t N>
+bool IsOneOf(const std::string& name, const char* const (&names)[N]) {
+  const std::string comparable = Comparable(name);
+  return std::any_of(std::begin(names), std::end(names),
+                     [&](const char* known) { return comparable == known; });
 }
 
 }  // namespace
 
-bool IsInboxName(const std::string& name) { return Lower(name) == "inbox"; }
+bool IsInboxName(const std::string& name) { return IsOneOf(name, kInboxNames); }
 
-bool IsSentName(const std::string& name) {
-  static const std::array<const char*, 4> kNames = {"sent", "sent items", "sent messages", "sent mail"};
-  const std::string lower = Lower(name);
-  return std::any_of(kNames.begin(), kNames.end(), [&](const char* sent) { return lower == sent; });
-}
+bool IsSentName(const std::string& name) { return IsOneOf(name, kSentNames); }
 
 std::string CleanFolderName(const std::string& name) {
   std::string clean;

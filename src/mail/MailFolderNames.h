@@ -12,9 +12,26 @@ inline constexpr const char* kSentView = "($Sent)";
 // Where documents filed in no folder are exported.
 inline constexpr const char* kUnfiledFolder = "Unfiled";
 
-// "Inbox" in any letter case, at the top level.
+// The names mail programs give their inbox and sent folders, in lower case
+// with spaces; a folder name matches in any letter case, with "_" for a
+// space and around spaces or underscores ("_sent_mail", "SENT_ITEMS").
+inline constexpr const char* kInboxNames[] = {"inbox", "posteingang", "boîte de réception",
+                                              "bandeja de entrada"};
+inline constexpr const char* kSentNames[] = {"sent",
+                                             "sent items",
+                                             "sent mail",
+                                             "sent messages",
+                                             "gesendet",
+                                             "gesendete objekte",
+                                             "gesendete elemente",
+                                             "envoyés",
+                                             "éléments envoyés",
+                                             "enviados",
+                                             "elementos enviados"};
+
+// An inbox name, at the top level.
 bool IsInboxName(const std::string& name);
-// "Sent", "Sent Items", "Sent Messages", "Sent Mail" in any letter case, at the top level.
+// A sent folder's name, at the top level.
 bool IsSentName(const std::string& name);
 // Without empty levels ("A\\\\B" → "A\\B", "\\A\\" → "A"); empty when nothing is left.
 std::string CleanFolderName(const std::string& name);

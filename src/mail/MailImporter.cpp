@@ -54,6 +54,10 @@ std::vector<store::Item> MemoItems(ParsedMessage& parsed, const LNDatetime& post
   items.push_back(std::move(date));
   if (!parsed.messageId.empty()) items.push_back(TextItem(kMessageIdItem, std::move(parsed.messageId)));
   if (!separator.empty()) items.push_back(TextItem(kMboxSeparatorItem, separator));
+  if (parsed.flags) {
+    AddTextList(items, kMailFlagsItem, parsed.flags->Names());
+    AddTextList(items, kKeywordsItem, std::move(parsed.flags->keywords));
+  }
   items.push_back(BodyItem(kBodyItem, std::move(parsed.textBody)));
   for (std::size_t i = 0; i < parsed.attachments.size(); ++i) {
     store::Item attachment;
@@ -73,6 +77,12 @@ std::optional<std::int64_t> FileTime(const std::string& path) {
   return static_cast<std::int64_t>(info.st_mtime);
 }
 
+// Mail before 1990 or from more than a day ahead carries a broken date.
+bool LooksWrong(std::int64_t unixSeconds) {
+  constexpr std::int64_t k1990 = 631152000;
+  return unixSeconds < k1990 || unixSeconds > static_cast<std::int64_t>(std::time(nullptr)) + 24 * 3600;
+}
+
 }  // namespace
 
 MailImporter::MailImporter(store::StoreWriter& writer, std::map<std::string, NOTEID> designViews)
@@ -82,26 +92,35 @@ void MailImporter::Import(const MailSource& source) {
   report_.passedOver.insert(report_.passedOver.end(), source.PassedOver().begin(), source.PassedOver().end());
   for (const SourceFolder& folder : source.Folders()) {
     const std::vector<NOTEID> places = PlacesOf(folder.name);
+    SourceFileReport file;
+    file.path = folder.path;
+    report_.files.push_back(std::move(file));
     MessagePipeline pipeline(folder);
     for (ReadMessage message; pipeline.Next(&message);) Store(std::move(message), places);
   }
 }
 
 void MailImporter::Store(ReadMessage message, const std::vector<NOTEID>& places) {
+  SourceFileReport& file = report_.files.back();
   if (message.isMessage) {
     ++report_.messagesRead;
+    ++file.messagesRead;
     report_.bytesRead += message.bytes.size();
   }
   if (!message.refusal.empty()) {
     report_.refused.push_back({message.position, message.refusal});
+    file.leftOut.push_back(report_.refused.back());
   } else {
     const Key key{message.bytes.size(), message.firstHash, message.secondHash};
     if (const auto found = stored_.find(key); found != stored_.end()) {
       ++report_.duplicatesMerged;
+      ++file.duplicatesMerged;
       File(found->second, places);
     } else {
       if (!message.fault.empty()) report_.damaged.push_back({message.position, message.fault});
       const LNDatetime posted = PostedDate(message.parsed.date, message);
+      if (message.parsed.flags) ++file.flagsMapped;
+      ++file.documentsMade;
       const NOTEID noteId = writer_.AddDocument(
           kMemoForm, posted, MemoItems(message.parsed, posted, std::move(message.bytes), message.separator));
       writer_.AddEntry(views_.at(kAllView), noteId);
@@ -113,13 +132,22 @@ void MailImporter::Store(ReadMessage message, const std::vector<NOTEID>& places)
 }
 
 LNDatetime MailImporter::PostedDate(const std::optional<std::int64_t>& date, const ReadMessage& origin) {
-  if (date) return LocalDatetime(*date);
-  if (const std::optional<LNDatetime> separatorDate = SeparatorDate(origin.separator)) {
+  SourceFileReport& file = report_.files.back();
+  LNDatetime posted;
+  if (date) {
+    ++file.datesFromHeader;
+    posted = LocalDatetime(*date);
+  } else if (const std::optional<LNDatetime> separatorDate = SeparatorDate(origin.separator)) {
     ++report_.datesFromSeparator;
-    return *separatorDate;
+    ++file.datesFromSeparator;
+    posted = *separatorDate;
+  } else {
+    ++report_.datesFromFileTime;
+    ++file.datesFromFileTime;
+    posted = LocalDatetime(FileTime(origin.file).value_or(static_cast<std::int64_t>(std::time(nullptr))));
   }
-  ++report_.datesFromFileTime;
-  return LocalDatetime(FileTime(origin.file).value_or(static_cast<std::int64_t>(std::time(nullptr))));
+  if (LooksWrong(UnixSeconds(posted))) ++file.suspectDates;
+  return posted;
 }
 
 void MailImporter::File(Stored& stored, const std::vector<NOTEID>& places) {

@@ -19,5 +19,10 @@ inline constexpr const char* kAttachmentItem = "$FILE";
 inline constexpr const char* kOriginalItem = "$MIMEOriginal";
 // The mbox separator line it came with, without "\n".
 inline constexpr const char* kMboxSeparatorItem = "$MboxFrom";
+// The message's state as its mail program kept it: "read" or "unread", then
+// "replied", "flagged", "draft", "trashed", "forwarded"; absent when the
+// source said nothing of it. Free keywords go into "$Keywords".
+inline constexpr const char* kMailFlagsItem = "$MailFlags";
+inline constexpr const char* kKeywordsItem = "$Keywords";
 
 }  // namespace mail

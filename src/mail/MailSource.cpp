@@ -7,7 +7,8 @@
 #include <system_error>
 
 #include "mail/MailError.h"
-#include "mail/MboxReader.h"
+#include "mail/MailFileJudge.h"
+#include "mail/RegularFile.h"
 
 namespace fs = std::filesystem;
 
@@ -19,19 +20,10 @@ bool EndsWith(const std::string& text, const std::string& suffix) {
          text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-bool IsDirectory(const fs::path& path) {
+// Whether `path` itself (not what a link points to) is a directory.
+bool IsRealDirectory(const fs::path& path) {
   std::error_code error;
-  return fs::is_directory(path, error);
-}
-
-bool IsRegularFile(const fs::path& path) {
-  std::error_code error;
-  return fs::is_regular_file(path, error);
-}
-
-bool IsEmptyFile(const fs::path& path) {
-  std::error_code error;
-  return fs::file_size(path, error) == 0 && !error;
+  return fs::is_directory(fs::symlink_status(path, error));
 }
 
 void CheckReadable(const std::string& path) {
@@ -53,34 +45,7 @@ std::vector<fs::path> SortedEntries(const fs::path& directory) {
 }
 
 bool IsMaildir(const fs::path& directory) {
-  return IsDirectory(directory / "cur") || IsDirectory(directory / "new");
-}
-
-bool HoldsEmlFiles(const fs::path& directory) {
-  std::error_code error;
-  for (fs::recursive_directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
-    if (EndsWith(it->path().filename().string(), ".eml") && IsRegularFile(it->path())) return true;
-  }
-  return false;
-}
-
-bool HoldsMboxFiles(const fs::path& directory) {
-  std::error_code error;
-  for (fs::recursive_directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
-    if (IsRegularFile(it->path()) && MboxReader::LooksLikeMbox(it->path().string())) return true;
-  }
-  return false;
-}
-
-// A lone message file: its first line is a header field ("Name: value").
-bool LooksLikeMessage(const std::string& path) {
-  LineReader lines(path);
-  std::string_view first;
-  if (!lines.Next(&first)) return false;
-  const std::size_t colon = first.find(':');
-  if (colon == 0 || colon == std::string_view::npos) return false;
-  return std::all_of(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(colon),
-                     [](char c) { return c > ' ' && c < 127; });
+  return IsRealDirectory(directory / "cur") || IsRealDirectory(directory / "new");
 }
 
 std::string MboxFolderName(std::string name) {
@@ -107,114 +72,194 @@ std::string DirectoryName(const std::string& path) {
   return normal.filename().string();
 }
 
-MailFormat DetectDirectory(const fs::path& directory) {
-  if (IsMaildir(directory)) return MailFormat::Maildir;
-  if (HoldsEmlFiles(directory)) return MailFormat::Eml;
-  if (HoldsMboxFiles(directory)) return MailFormat::Mbox;
-  return MailFormat::Auto;
+// Each level of `name` that starts with `prefix` and has more loses it.
+std::string WithoutLevelPrefix(const std::string& name, const std::string& prefix) {
+  std::string renamed;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = std::min(name.find('\\', start), name.size());
+    std::string level = name.substr(start, end - start);
+    if (level.size() > prefix.size() && level.compare(0, prefix.size(), prefix) == 0)
+      level.erase(0, prefix.size());
+    renamed += level;
+    if (end == name.size()) return renamed;
+    renamed += '\\';
+    start = end + 1;
+  }
 }
 
-MailFormat DetectFile(const std::string& path) {
-  if (MboxReader::LooksLikeMbox(path)) return MailFormat::Mbox;
-  if (LooksLikeMessage(path)) return MailFormat::Eml;
-  return MailFormat::Auto;
-}
+constexpr const char* kLinkReason = "a symbolic link inside the source, not followed";
 
 }  // namespace
 
-MailSource MailSource::Open(const std::string& path, MailFormat format) {
+MailSource MailSource::Open(const std::string& path, MailFormat format, const SourceNaming& naming) {
+  MailSource source = OpenAsFound(path, format);
+  source.Rename(naming);
+  return source;
+}
+
+std::pair<std::string, std::string> MailSource::SplitFolderArgument(const std::string& argument) {
+  std::error_code error;
+  if (fs::exists(argument, error)) return {argument, std::string()};
+  for (std::size_t equals = argument.rfind('='); equals != std::string::npos && equals > 0;
+       equals = argument.rfind('=', equals - 1)) {
+    if (fs::exists(argument.substr(0, equals), error))
+      return {argument.substr(0, equals), argument.substr(equals + 1)};
+  }
+  return {argument, std::string()};
+}
+
+void MailSource::Rename(const SourceNaming& naming) {
+  for (SourceFolder& folder : folders_) {
+    if (!naming.stripPrefix.empty()) folder.name = WithoutLevelPrefix(folder.name, naming.stripPrefix);
+    if (!naming.folder.empty()) folder.name = folder.top ? naming.folder : naming.folder + "\\" + folder.name;
+  }
+}
+
+MailSource MailSource::OpenAsFound(const std::string& path, MailFormat format) {
   std::error_code error;
   const fs::file_status status = fs::status(path, error);
   if (!fs::exists(status)) throw MailError(path + ": no such file or directory");
+  MailSource source(format);
+  if (fs::is_directory(status)) {
+    CheckReadable(path);
+    if (IsMaildir(path)) {
+      if (format != MailFormat::Auto && format != MailFormat::Maildir)
+        throw MailError(path + " holds Maildir mail, not " + std::string(FormatName(format)) +
+                        " (--format auto reads it)");
+      source.ListMaildir(path, "Inbox", std::string());
+    } else {
+      source.ListTree(path, std::string(), DirectoryName(path));
+    }
+    if (source.folders_.empty()) {
+      throw MailError(path + " is not a mail source: it holds no mbox file, Maildir or .eml file" +
+                      (format == MailFormat::Auto ? "" : std::string(" of the format asked for")));
+    }
+    return source;
+  }
+  // Refused by name before any byte is read: a FIFO would block, a device never end.
+  if (!fs::is_regular_file(status)) {
+    throw MailError(path + " is " + SpecialFileKind(fs::canonical(path, error).string()) +
+                    ", not a regular file: not read");
+  }
   CheckReadable(path);
-  MailSource source;
-  const bool directory = fs::is_directory(status);
-  const MailFormat found = directory ? DetectDirectory(path) : DetectFile(path);
+  const FileContent content = JudgeMailFile(path);
+  const MailFormat found = content == FileContent::Mbox      ? MailFormat::Mbox
+                           : content == FileContent::Message ? MailFormat::Eml
+                                                             : MailFormat::Auto;
   if (found == MailFormat::Auto) {
-    throw MailError(path + " is not a mail source" +
-                    (directory
-                         ? ": it holds no mbox file, Maildir or .eml file"
-                         : ": it is neither an mbox file (starting with a \"From \" line) nor a message"));
+    throw MailError(path +
+                    " is not a mail source: it is neither an mbox file (starting with a \"From \" line) "
+                    "nor a message");
   }
   if (format != MailFormat::Auto && format != found) {
     throw MailError(path + " holds " + FormatName(found) + " mail, not " + FormatName(format) +
                     " (--format auto reads it)");
   }
-  source.format_ = found;
-  if (!directory && found == MailFormat::Mbox) {
-    source.folders_.push_back({MboxFolderName(fs::path(path).filename().string()), found, path});
-  } else if (!directory) {
-    source.folders_.push_back({std::string(), found, path});
-  } else if (found == MailFormat::Maildir) {
-    source.ListMaildir(path);
-  } else if (found == MailFormat::Eml) {
-    // Messages beside the subfolders go into a folder named after the directory.
-    const SourceFolder top{DirectoryName(path), found, path};
-    if (!MessageFiles(top).empty()) source.folders_.push_back(top);
-    source.ListEmlTree(path, std::string());
+  if (found == MailFormat::Mbox) {
+    source.folders_.push_back({MboxFolderName(fs::path(path).filename().string()), found, path, {}, true});
   } else {
-    source.ListMboxTree(path, std::string());
+    source.folders_.push_back({std::string(), found, path, {path}, true});
   }
   return source;
 }
 
-void MailSource::ListMboxTree(const std::string& directory, const std::string& prefix) {
-  CheckReadable(directory);
-  for (const fs::path& entry : SortedEntries(directory)) {
+bool MailSource::Wanted(const std::string& path, MailFormat found) {
+  if (format_ == MailFormat::Auto || format_ == found) return true;
+  passedOver_.push_back({path, std::string(FormatName(found)) + " mail, not " + FormatName(format_) +
+                                   " (--format auto reads it)"});
+  return false;
+}
+
+void MailSource::ListTree(const std::string& directory, const std::string& prefix,
+                          const std::string& messageFolder) {
+  const std::vector<fs::path> entries = SortedEntries(directory);
+  std::vector<SourceFolder> mboxFolders;
+  std::vector<std::string> messages;
+  std::vector<fs::path> directories;
+  for (const fs::path& entry : entries) {
+    const std::string path = entry.string();
     const std::string fileName = entry.filename().string();
-    if (IsDirectory(entry)) {
-      // "Name.sbd" holds the subfolders of "Name"; other directories are passed over.
-      if (EndsWith(fileName, ".sbd"))
-        ListMboxTree(entry.string(), prefix + fileName.substr(0, fileName.size() - 4) + "\\");
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(entry, error);
+    if (fs::is_symlink(status)) {
+      passedOver_.push_back({path, kLinkReason});
+    } else if (fs::is_directory(status)) {
+      directories.push_back(entry);
+    } else if (!fs::is_regular_file(status)) {
+      passedOver_.push_back({path, SpecialFileKind(path) + ", not a regular file: not read"});
+    } else {
+      try {
+        switch (JudgeMailFile(path)) {
+          case FileContent::Empty:  // an mbox folder with no message yet
+          case FileContent::Mbox:
+            if (Wanted(path, MailFormat::Mbox))
+              mboxFolders.push_back({prefix + MboxFolderName(fileName), MailFormat::Mbox, path, {}});
+            break;
+          case FileContent::Message:
+            if (Wanted(path, MailFormat::Eml)) messages.push_back(path);
+            break;
+          case FileContent::NotMail:
+            passedOver_.push_back({path, "not mail: neither an mbox file nor a message"});
+            break;
+        }
+      } catch (const MailError& failure) {
+        passedOver_.push_back({path, failure.what()});
+      }
+    }
+  }
+  if (!messages.empty())
+    folders_.push_back({messageFolder, MailFormat::Eml, directory, std::move(messages), prefix.empty()});
+  for (SourceFolder& folder : mboxFolders) folders_.push_back(std::move(folder));
+  for (const fs::path& entry : directories) {
+    const std::string fileName = entry.filename().string();
+    if (IsMaildir(entry)) {
+      if (Wanted(entry.string(), MailFormat::Maildir))
+        ListMaildir(entry.string(), prefix + fileName, prefix + fileName + "\\");
       continue;
     }
-    if (IsRegularFile(entry) && (IsEmptyFile(entry) || MboxReader::LooksLikeMbox(entry.string()))) {
+    // "Name.sbd" holds the subfolders of the mbox file "Name".
+    const std::string name = EndsWith(fileName, ".sbd") ? fileName.substr(0, fileName.size() - 4) : fileName;
+    try {
       CheckReadable(entry.string());
-      folders_.push_back({prefix + MboxFolderName(fileName), MailFormat::Mbox, entry.string()});
-    } else {
-      passedOver_.push_back(entry.string());
+      ListTree(entry.string(), prefix + name + "\\", prefix + name);
+    } catch (const MailError& failure) {
+      passedOver_.push_back({entry.string(), failure.what()});
     }
   }
 }
 
-void MailSource::ListMaildir(const std::string& root) {
-  folders_.push_back({"Inbox", MailFormat::Maildir, root});
+void MailSource::ListMaildir(const std::string& root, const std::string& rootName,
+                             const std::string& prefix) {
+  folders_.push_back({rootName, MailFormat::Maildir, root, MaildirFiles(root), prefix.empty()});
   for (const fs::path& entry : SortedEntries(root)) {
     const std::string fileName = entry.filename().string();
-    if (fileName.size() < 2 || fileName[0] != '.' || fileName == ".." || !IsMaildir(entry)) continue;
+    if (fileName.size() < 2 || fileName[0] != '.' || fileName == ".." || !IsRealDirectory(entry) ||
+        !IsMaildir(entry))
+      continue;
     std::string name = fileName.substr(1);
     std::replace(name.begin(), name.end(), '.', '\\');
-    folders_.push_back({name, MailFormat::Maildir, entry.string()});
-  }
-  for (const SourceFolder& folder : folders_) MessageFiles(folder);  // each must be readable
-}
-
-void MailSource::ListEmlTree(const std::string& directory, const std::string& name) {
-  for (const fs::path& entry : SortedEntries(directory)) {
-    if (!IsDirectory(entry)) continue;
-    const std::string child =
-        name.empty() ? entry.filename().string() : name + "\\" + entry.filename().string();
-    folders_.push_back({child, MailFormat::Eml, entry.string()});
-    ListEmlTree(entry.string(), child);
+    folders_.push_back({prefix + name, MailFormat::Maildir, entry.string(), MaildirFiles(entry)});
   }
 }
 
-std::vector<std::string> MailSource::MessageFiles(const SourceFolder& folder) {
+std::vector<std::string> MailSource::MaildirFiles(const std::string& folder) {
   std::vector<std::string> files;
-  if (folder.format == MailFormat::Mbox) return files;
-  if (!IsDirectory(folder.path)) return {folder.path};
-  std::vector<fs::path> directories;
-  if (folder.format == MailFormat::Maildir) {
-    for (const char* part : {"cur", "new"})
-      if (IsDirectory(fs::path(folder.path) / part)) directories.push_back(fs::path(folder.path) / part);
-  } else {
-    directories.push_back(folder.path);
-  }
-  for (const fs::path& directory : directories) {
+  for (const char* part : {"cur", "new"}) {
+    const fs::path directory = fs::path(folder) / part;
+    if (!IsRealDirectory(directory)) continue;
     for (const fs::path& entry : SortedEntries(directory)) {
-      const bool wanted = folder.format == MailFormat::Maildir ? entry.filename().string()[0] != '.'
-                                                               : EndsWith(entry.filename().string(), ".eml");
-      if (wanted && IsRegularFile(entry)) files.push_back(entry.string());
+      if (entry.filename().string()[0] == '.') continue;
+      std::error_code error;
+      const fs::file_status status = fs::symlink_status(entry, error);
+      if (fs::is_symlink(status)) {
+        passedOver_.push_back({entry.string(), kLinkReason});
+      } else if (fs::is_regular_file(status)) {
+        files.push_back(entry.string());
+      } else {
+        passedOver_.push_back(
+            {entry.string(), SpecialFileKind(entry.string()) + ", not a regular file: not read"});
+      }
     }
   }
   return files;

@@ -1,8 +1,8 @@
 #include "mail/MboxReader.h"
 
 #include <charconv>
-#include <fstream>
 
+#include "mail/MailFileJudge.h"
 #include "mail/MailTime.h"
 
 namespace mail {
@@ -12,7 +12,7 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
 }
 
-bool IsBlank(std::string_view line) { return line == "\n" || line == "\r\n"; }
+bool EndsLine(std::string_view line) { return !line.empty() && line.back() == '\n'; }
 
 std::string_view WithoutEnding(std::string_view line) {
   if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
@@ -54,14 +54,40 @@ void DropFileBlankLine(std::string* bytes) {
 
 }  // namespace
 
-bool MboxReader::IsSeparatorLine(std::string_view line) {
-  return StartsWith(line, "From ") && SeparatorDate(WithoutEnding(line)).has_value();
+bool MboxReader::NextLine(std::string_view* line, std::uint64_t* offset) {
+  if (holding_) {
+    holding_ = false;
+    *line = heldLine_;
+    *offset = heldOffset_;
+    return true;
+  }
+  *offset = lines_.Offset();
+  return lines_.Next(line);
 }
 
-bool MboxReader::LooksLikeMbox(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  char start[5] = {};
-  return file.read(start, sizeof start) && std::string_view(start, sizeof start) == "From ";
+void MboxReader::Append(MboxMessage* message, std::string_view text) const {
+  if (message->tooLarge) return;
+  if (message->bytes.size() + text.size() > largestMessage_) {
+    message->tooLarge = true;
+    std::string().swap(message->bytes);  // the memory goes back at once
+    return;
+  }
+  message->bytes.append(text);
+}
+
+bool MboxReader::StartsMessage(std::string_view* line, bool afterBlank) {
+  // A "From " line of many megabytes that comes in pieces separates nothing.
+  if (!StartsWith(*line, "From ") || !EndsLine(*line)) return false;
+  if (afterBlank && SeparatorDate(WithoutEnding(*line)).has_value()) return true;
+  candidate_.assign(line->data(), line->size());
+  *line = candidate_;
+  const std::uint64_t nextOffset = lines_.Offset();
+  std::string_view next;
+  if (!lines_.Next(&next)) return false;
+  heldLine_.assign(next.data(), next.size());
+  heldOffset_ = nextOffset;
+  holding_ = true;
+  return IsHeaderLine(next);
 }
 
 void MboxReader::TakeSeparator(std::string_view line, std::uint64_t offset) {
@@ -72,14 +98,18 @@ void MboxReader::TakeSeparator(std::string_view line, std::uint64_t offset) {
 void MboxReader::Start() {
   started_ = true;
   std::string_view first;
-  if (!lines_.Next(&first)) {
-    atEnd_ = true;
-    return;
-  }
+  std::uint64_t offset = 0;
+  do {
+    offset = lines_.Offset();
+    if (!lines_.Next(&first)) {
+      atEnd_ = true;
+      return;
+    }
+  } while (IsBlankLine(first));
   // The first line separates whatever it carries; content before any
   // separator is kept as a message of its own.
   if (StartsWith(first, "From ")) {
-    TakeSeparator(first, 0);
+    TakeSeparator(first, offset);
   } else {
     pendingFirstLine_ = std::string(first);
   }
@@ -89,12 +119,14 @@ MboxReader::Framing MboxReader::ReadFramedBody(std::uint64_t length, std::string
   const std::uint64_t start = lines_.Offset();
   std::string body;
   Framing framing = Framing::Failed;
-  if (lines_.Read(length, &body) == length) {
+  // A Content-Length beyond the largest message is not trusted: reading it
+  // would hold most of the file at once.
+  if (length <= largestMessage_ && lines_.Read(length, &body) == length) {
     std::string_view line;
     std::uint64_t lineOffset = lines_.Offset();
     if (!lines_.Next(&line)) {
       framing = Framing::Ended;
-    } else if (IsBlank(line)) {
+    } else if (IsBlankLine(line)) {
       lineOffset = lines_.Offset();
       if (!lines_.Next(&line)) {
         framing = Framing::Ended;
@@ -124,33 +156,41 @@ bool MboxReader::Next(MboxMessage* message) {
   pendingFirstLine_.clear();
   message->bytes.reserve(64 * 1024);  // most messages fit without growing
   message->cutOff = false;
+  message->tooLarge = false;
 
-  bool inHeader = !IsBlank(message->bytes);
+  bool inHeader = !IsBlankLine(message->bytes);
   bool previousBlank = false;
+  bool midLine = !message->bytes.empty() && !EndsLine(message->bytes);  // the last line came in part
   std::optional<std::uint64_t> contentLength;
   if (inHeader && !message->bytes.empty()) contentLength = ContentLength(message->bytes);
   for (;;) {
-    const std::uint64_t offset = lines_.Offset();
+    std::uint64_t offset = 0;
     std::string_view line;
-    if (atEnd_ || !lines_.Next(&line)) {
+    if (atEnd_ || !NextLine(&line, &offset)) {
       atEnd_ = true;
       message->cutOff = inHeader || (!message->bytes.empty() && message->bytes.back() != '\n');
       break;
     }
-    if (previousBlank && IsSeparatorLine(line)) {
+    if (midLine) {
+      Append(message, line);
+      midLine = !EndsLine(line);
+      continue;
+    }
+    if (StartsMessage(&line, previousBlank)) {
       TakeSeparator(line, offset);
       break;
     }
-    const bool blank = IsBlank(line);
+    midLine = !EndsLine(line);
+    const bool blank = IsBlankLine(line);
     if (inHeader && !blank) {
       if (!contentLength) contentLength = ContentLength(line);
-      message->bytes.append(Unquoted(line));
+      Append(message, Unquoted(line));
       continue;
     }
     if (inHeader) {
       inHeader = false;
-      message->bytes.append(line);
-      if (contentLength) {
+      Append(message, line);
+      if (contentLength && !message->tooLarge) {
         const Framing framing = ReadFramedBody(*contentLength, &message->bytes);
         if (framing == Framing::Ended) atEnd_ = true;
         if (framing != Framing::Failed) return true;
@@ -158,7 +198,7 @@ bool MboxReader::Next(MboxMessage* message) {
       previousBlank = true;
       continue;
     }
-    message->bytes.append(Unquoted(line));
+    Append(message, Unquoted(line));
     previousBlank = blank;
   }
   DropFileBlankLine(&message->bytes);

@@ -40,14 +40,55 @@ std::vector<std::string> AddressTexts(GMimeMessage* message, GMimeAddressType ty
   return texts;
 }
 
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return std::string_view();
+  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// The first mailbox of a From list, a group's first member included.
+InternetAddressMailbox* FirstMailbox(InternetAddressList* list, int depth) {
+  const int count = list != nullptr ? internet_address_list_length(list) : 0;
+  for (int i = 0; i < count && depth < 2; ++i) {
+    InternetAddress* address = internet_address_list_get_address(list, i);
+    if (INTERNET_ADDRESS_IS_MAILBOX(address)) return INTERNET_ADDRESS_MAILBOX(address);
+    if (INTERNET_ADDRESS_IS_GROUP(address)) {
+      InternetAddressGroup* group = INTERNET_ADDRESS_GROUP(address);
+      if (InternetAddressMailbox* member = FirstMailbox(internet_address_group_get_members(group), depth + 1))
+        return member;
+    }
+  }
+  return nullptr;
+}
+
+// Real mail carries senders that no strict parse accepts ("j..kean@x",
+// "<.name@x>", 8-bit bytes, "\"a@b\".@x"); they are kept as written: the text
+// between the last "<" and ">", else the whole field, and the name before it.
+void ReadSenderLeniently(std::string_view field, ParsedMessage& parsed) {
+  field = Trimmed(field);
+  const std::size_t open = field.rfind('<');
+  const std::size_t close = open == std::string_view::npos ? open : field.find('>', open);
+  std::string_view address = field, name;
+  if (close != std::string_view::npos && !Trimmed(field.substr(open + 1, close - open - 1)).empty()) {
+    address = Trimmed(field.substr(open + 1, close - open - 1));
+    name = Trimmed(field.substr(0, open));
+    if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
+  }
+  parsed.fromAddress = ValidText(std::string(address));
+  parsed.fromDisplay = ValidText(std::string(name));
+}
+
 void ReadSender(GMimeMessage* message, ParsedMessage& parsed) {
   InternetAddressList* from = g_mime_message_get_addresses(message, GMIME_ADDRESS_TYPE_FROM);
-  if (from == nullptr || internet_address_list_length(from) == 0) return;
-  InternetAddress* first = internet_address_list_get_address(from, 0);
-  if (INTERNET_ADDRESS_IS_MAILBOX(first)) {
-    parsed.fromAddress = ValidText(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(first)));
+  InternetAddressMailbox* mailbox = FirstMailbox(from, 0);
+  const char* address = mailbox != nullptr ? internet_address_mailbox_get_addr(mailbox) : nullptr;
+  if (address != nullptr && *address != '\0') {
+    parsed.fromAddress = ValidText(address);
+    parsed.fromDisplay = ValidText(internet_address_get_name(INTERNET_ADDRESS(mailbox)));
+  } else if (const char* field = g_mime_object_get_header(GMIME_OBJECT(message), "From")) {
+    // The header's value, its encoded words and 8-bit charset already decoded.
+    ReadSenderLeniently(field, parsed);
   }
-  parsed.fromDisplay = ValidText(internet_address_get_name(first));
   if (parsed.fromDisplay.empty()) parsed.fromDisplay = parsed.fromAddress;
 }
 
@@ -174,6 +215,10 @@ struct ParserOptionsFree {
   void operator()(GMimeParserOptions* options) const { g_mime_parser_options_free(options); }
 };
 
+std::string HeaderText(GMimeMessage* message, const char* name) {
+  return ValidText(g_mime_object_get_header(GMIME_OBJECT(message), name));
+}
+
 bool HasHeaders(GMimeMessage* message) {
   GMimeHeaderList* headers = g_mime_object_get_header_list(GMIME_OBJECT(message));
   return headers != nullptr && g_mime_header_list_get_count(headers) > 0;
@@ -214,6 +259,9 @@ ParsedMessage MessageParser::Parse(std::string_view raw) {
   if (const char* id = g_mime_message_get_message_id(message.get()))
     parsed.messageId = "<" + ValidText(id) + ">";
   ReadBody(message.get(), parsed);
+  parsed.flags = FlagsOfHeaders({HeaderText(message.get(), "Status"), HeaderText(message.get(), "X-Status"),
+                                 HeaderText(message.get(), "X-Mozilla-Status"),
+                                 HeaderText(message.get(), "X-Keywords")});
   return parsed;
 }
 

@@ -3,14 +3,14 @@
 #include <sys/stat.h>
 
 #include <cstring>
-#include <fstream>
+#include <filesystem>
 #include <functional>
-#include <sstream>
 #include <string_view>
 
 #include "mail/MailError.h"
 #include "mail/MboxReader.h"
 #include "mail/MessageParser.h"
+#include "mail/RegularFile.h"
 
 namespace mail {
 namespace {
@@ -21,6 +21,8 @@ constexpr const char* kTooLarge = "larger than a document can hold (900 MB)";
 // How far reading may run ahead of storing.
 constexpr std::size_t kQueuedMessages = 16;
 constexpr std::uint64_t kQueuedBytes = 32 * 1024 * 1024;
+// A message this large is read and parsed only while no other is held.
+constexpr std::uint64_t kLargeMessageBytes = 16 * 1024 * 1024;
 
 // A second, independent hash over eight bytes at a time; with the length
 // and std::hash it tells identical messages apart from merely similar ones.
@@ -45,15 +47,6 @@ std::string StructuralFault(std::string_view bytes) {
   return std::string();
 }
 
-std::string ReadWholeFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw MailError("cannot read " + path);
-  std::ostringstream bytes;
-  if (file.peek() != std::ifstream::traits_type::eof() && !(bytes << file.rdbuf()))
-    throw MailError("cannot read " + path);
-  return std::move(bytes).str();
-}
-
 void Examine(ReadMessage& message) {
   if (message.bytes.size() > kMaxMessageBytes) {
     message.refusal = kTooLarge;
@@ -63,6 +56,13 @@ void Examine(ReadMessage& message) {
   if (!message.parsed.readable) {
     message.refusal = message.parsed.problem;
     return;
+  }
+  if (message.nameFlags) {
+    MailFlags flags = *message.nameFlags;
+    if (message.parsed.flags) flags.keywords = std::move(message.parsed.flags->keywords);
+    message.parsed.flags = std::move(flags);
+  } else if (!message.parsed.flags && message.unreadUnlessSaid) {
+    message.parsed.flags = MailFlags();
   }
   if (message.fault.empty()) message.fault = message.parsed.fault;
   if (message.fault.empty()) message.fault = StructuralFault(message.bytes);
@@ -86,11 +86,14 @@ MessagePipeline::~MessagePipeline() {
 
 bool MessagePipeline::Next(ReadMessage* message) {
   std::unique_lock<std::mutex> lock(mutex_);
+  inHand_ = 0;  // the previous message is stored
+  changed_.notify_all();
   changed_.wait(lock, [this] { return !queue_.empty() || done_; });
   if (queue_.empty()) return false;
   *message = std::move(queue_.front());
   queue_.pop_front();
   queuedBytes_ -= message->bytes.size();
+  inHand_ = message->bytes.size();
   lock.unlock();
   changed_.notify_all();
   return true;
@@ -103,11 +106,12 @@ bool MessagePipeline::Push(ReadMessage message) {
     return stopping_ || queue_.empty() || (queue_.size() < kQueuedMessages && queuedBytes_ < kQueuedBytes);
   });
   if (stopping_) return false;
+  const bool large = message.bytes.size() > kLargeMessageBytes;
   queuedBytes_ += message.bytes.size();
   queue_.push_back(std::move(message));
-  lock.unlock();
   changed_.notify_all();
-  return true;
+  if (large) changed_.wait(lock, [this] { return stopping_ || (queue_.empty() && inHand_ == 0); });
+  return !stopping_;
 }
 
 void MessagePipeline::Produce() {
@@ -132,29 +136,33 @@ void MessagePipeline::Produce() {
 }
 
 void MessagePipeline::ReadMbox() {
-  MboxReader reader(folder_.path);
+  MboxReader reader(folder_.path, kMaxMessageBytes);
   for (MboxMessage mbox; reader.Next(&mbox);) {
     ReadMessage message;
     message.position = folder_.path + " at byte " + std::to_string(mbox.offset);
     message.separator = std::move(mbox.separator);
     message.file = folder_.path;
+    message.unreadUnlessSaid = true;
     if (mbox.cutOff) message.fault = "the mbox file ends inside the message";
+    if (mbox.tooLarge) message.refusal = kTooLarge;
     message.bytes = std::move(mbox.bytes);
     if (!Push(std::move(message))) return;
   }
 }
 
 void MessagePipeline::ReadFiles() {
-  for (const std::string& path : MailSource::MessageFiles(folder_)) {
+  for (const std::string& path : folder_.files) {
     ReadMessage message;
     message.position = path;
     message.file = path;
+    if (folder_.format == MailFormat::Maildir)
+      message.nameFlags = FlagsOfMaildirName(std::filesystem::path(path).filename().string());
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0 && static_cast<std::uint64_t>(info.st_size) > kMaxMessageBytes) {
       message.refusal = kTooLarge;
     } else {
       try {
-        message.bytes = ReadWholeFile(path);
+        message.bytes = ReadRegularFile(path);
       } catch (const MailError& error) {
         message.refusal = error.what();
       }

@@ -2,12 +2,14 @@
 // Reads and parses the messages of one source folder on a thread of its own,
 // a few messages ahead of the caller, who stores them meanwhile: parsing and
 // writing the store then share the two cores. A bounded queue keeps memory
-// flat.
+// flat; after a large message reading waits until the caller has stored it,
+// so that at most one large message is held at a time.
 
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -25,6 +27,8 @@ struct ReadMessage {
   std::string refusal;    // not empty: nothing of it can be imported
   std::string fault;      // not empty: read with this fault, kept whole
   ParsedMessage parsed;
+  std::optional<MailFlags> nameFlags;  // Maildir: the file name's flags, which the headers do not override
+  bool unreadUnlessSaid = false;       // mbox: a message without state headers is new
   std::uint64_t firstHash = 0, secondHash = 0;  // with the length, tell identical messages
 };
 
@@ -52,6 +56,7 @@ class MessagePipeline {
   std::condition_variable changed_;
   std::deque<ReadMessage> queue_;
   std::uint64_t queuedBytes_ = 0;
+  std::uint64_t inHand_ = 0;  // bytes of the message the caller is storing
   bool done_ = false;
   bool stopping_ = false;
   std::thread thread_;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "mail/MailFlags.h"
+
 namespace mail {
 
 struct ParsedAttachment {
@@ -31,6 +33,7 @@ struct ParsedMessage {
   std::string messageId;             // with angle brackets, as the header writes it
   std::string textBody;
   std::vector<ParsedAttachment> attachments;
+  std::optional<MailFlags> flags;  // empty: the message says nothing of its state
 };
 
 }  // namespace mail

@@ -5,6 +5,7 @@
 
 #include "app/TessaroApp.h"
 #include "ui/DialogTemplates.h"
+#include "ui/RememberedFolders.h"
 #include "ui/ResourceImages.h"
 #include "ui/UiSeam.h"
 
@@ -16,10 +17,20 @@ CTessaroDlg::CTessaroDlg(QWidget* parent) : WizardPage(DialogTemplates::FileSele
 }
 
 void CTessaroDlg::OnBrowse() {
-  const QString path = UiSeam::GetOpenFileName(this);
+  const QString path = UiSeam::GetOpenFileName(this, RememberedFolders::SourceFolder());
   if (path.isEmpty()) return;
+  RememberedFolders::RememberSource(path);
+  TakeSource(path);
+}
+
+void CTessaroDlg::TakeSource(const QString& path) {
   TessaroApp().m_sourcePath = path;
   Control<QLineEdit>(1005)->setText(path);
+}
+
+void CTessaroDlg::OpenSource(const QString& path) {
+  TakeSource(QFileInfo(path).absoluteFilePath());
+  OnNext();
 }
 
 void CTessaroDlg::OnNext() {

@@ -10,7 +10,12 @@ class CTessaroDlg : public WizardPage {
  public:
   explicit CTessaroDlg(QWidget* parent = nullptr);
 
+  // The source named when the program was started (tessaro FILE): taken as
+  // if browsed to, then Next.
+  void OpenSource(const QString& path);
+
  private:
+  void TakeSource(const QString& path);
   void OnBrowse();
   void OnNext();
 };

@@ -34,9 +34,10 @@ DialogPage::DialogPage(const DialogTemplate& dialog, QWidget* parent, Qt::Window
   for (QWidget* control : findChildren<QWidget*>()) control->installEventFilter(this);
 }
 
-QMessageBox::StandardButton DialogPage::ShowInfo(const QString& text, QMessageBox::StandardButtons buttons) {
+QMessageBox::StandardButton DialogPage::ShowInfo(const QString& text, QMessageBox::StandardButtons buttons,
+                                                 QMessageBox::StandardButton defaultButton) {
   return UiSeam::ShowMessage(this, text, QString::fromUtf8(Product::kAppTitle), QMessageBox::Information,
-                             buttons);
+                             buttons, defaultButton);
 }
 
 bool DialogPage::eventFilter(QObject* watched, QEvent* event) {

@@ -26,7 +26,8 @@ class DialogPage : public QDialog {
 
   // A message box owned by this dialog: caption "Orbelworks Tessaro v1.0", information icon.
   QMessageBox::StandardButton ShowInfo(const QString& text,
-                                       QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+                                       QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                       QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
  protected:
   // `border` pixels of frame are drawn around the template's area.

@@ -2,7 +2,8 @@
 // Page 129, file information: initialises the store session, opens and scans
 // the chosen database on a worker thread, and shows its full path, its size
 // in bytes and its total of mails. Back, Next and Close stay disabled until
-// the worker has finished, successful or not.
+// the worker has finished; Next stays disabled when the source did not open.
+// A source refused for the journal beside it can be recovered from here.
 
 #include "engine/FileInfoPage.h"
 #include "ui/UiBridge.h"
@@ -26,9 +27,15 @@ class FileInfoDlg : public WizardPage, public FileInfoPage {
 
  private:
   void SetLabel(int id, const QString& text);
+  // The refusal of a source with a journal beside it, with a Recover button
+  // that rolls the journal back (with the store's own checks); the source is
+  // opened again once the worker has ended.
+  void OfferRecovery(const QString& text);
+  void StartOpenAndScan();
   void OnNext();
   void OnBack();
 
+  bool reopenWhenDone_ = false;
   UiBridge bridge_;
   WorkerThread worker_;
 };

@@ -1,6 +1,7 @@
 #include "ui/HelpCommands.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -17,7 +18,12 @@ void ShowHelpManual(const QString& path) {
         QString::fromUtf8(Product::kAppTitle), QMessageBox::Information);
     return;
   }
-  UiSeam::OpenUrl(QUrl::fromLocalFile(path));
+  if (UiSeam::OpenUrl(QUrl::fromLocalFile(path))) return;
+  // Nothing opens it on this desktop: doing nothing would leave the user guessing.
+  UiSeam::ShowMessage(nullptr,
+                      QStringLiteral("No program on this computer opens the help manual. It is here:\n%1")
+                          .arg(QDir::toNativeSeparators(path)),
+                      QString::fromUtf8(Product::kAppTitle), QMessageBox::Information);
 }
 
 void OpenHomePage() {

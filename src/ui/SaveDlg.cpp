@@ -7,6 +7,7 @@
 #include "engine/FreeSpace.h"
 #include "ui/DialogTemplates.h"
 #include "ui/OptionDlg.h"
+#include "ui/RunSummaryDlg.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ SaveDlg::SaveDlg(QWidget* parent)
     : WizardPage(DialogTemplates::OutputAndProgress(), parent), view_(*this, bridge_) {
   ShowInTaskBar();
   view_.Open();
+  view_.ShowStatusOf(m_runProgress);
   m_selectedFolders = false;
   m_perRange = false;
   SetCloseGuarded(true);
@@ -37,6 +39,13 @@ void SaveDlg::ShowMessage(const QString& text, MessageStyle style) {
   bridge_.Call([this, text, style] { ShowWorkerMessage(text, style); });
 }
 
+void SaveDlg::RunEnded(const RunAccount& account) {
+  bridge_.Call([this, account] {
+    ShowWorkerMessage(account.EndMessage(), account.EndStyle());
+    RunSummaryDlg::ShowOver(this, account, m_outputDir);
+  });
+}
+
 void SaveDlg::OnBrowse() {
   if (RefuseWhileRunning()) return;
   const QString directory = BrowseExistingDirectory();
@@ -52,6 +61,7 @@ void SaveDlg::OnSplit() {
   }
   const OptionDlg* options = OptionDlg::Above(this);
   if (!options) return;
+  if (RefuseWithoutFolder(options->Tree())) return;
   if (!ConfirmFreeSpace(options->Tree(), OutputPageSpaceRule(), m_outputDir)) return;
   CTessaroApp& app = TessaroApp();
   Control(SplitRunView::kBack)->setEnabled(false);

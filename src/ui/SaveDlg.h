@@ -24,6 +24,7 @@ class SaveDlg : public WizardPage, public OutputSplitPage {
   void SetRunControlsVisible(bool visible) override { view_.SetRunControlsVisible(visible); }
   void SetBackEnabled(bool enabled) override { view_.SetBackEnabled(enabled); }
   void ShowMessage(const QString& text, MessageStyle style) override;
+  void RunEnded(const RunAccount& account) override;
 
  private:
   void OnBrowse();

@@ -1,8 +1,12 @@
 #include "ui/SplitRunView.h"
 
+#include <QLabel>
 #include <QProgressBar>
+#include <QTimer>
 
+#include "engine/RunProgress.h"
 #include "ui/DialogPage.h"
+#include "ui/DialogUnits.h"
 #include "ui/LogListView.h"
 #include "ui/ProgressBars.h"
 #include "ui/UiBridge.h"
@@ -10,6 +14,9 @@
 namespace {
 
 constexpr int kLogColumnWidth = 500;
+// In dialog units: the free room of the button row, between Help and Back.
+const QRect kStatusRect(58, 267, 162, 18);
+constexpr int kStatusEveryMs = 500;
 
 }  // namespace
 
@@ -33,11 +40,37 @@ void SplitRunView::SetProgressRange(int upper) {
   bridge_.Call([page, upper] { ProgressBars::SetRange(*page->Control<QProgressBar>(kProgressBar), upper); });
 }
 
+void SplitRunView::ShowStatusOf(const RunProgress& progress) {
+  progress_ = &progress;
+  status_ = new QLabel(&page_);
+  status_->setObjectName(QString::fromLatin1(kStatusLine));
+  status_->setWordWrap(true);
+  status_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  // The page's frame is one pixel wide, outside the template's area.
+  status_->setGeometry(DialogUnits(DialogFont()).ToPixels(kStatusRect).translated(1, 1));
+  status_->hide();
+  statusTimer_ = new QTimer(status_);
+  statusTimer_->setInterval(kStatusEveryMs);
+  QObject::connect(statusTimer_, &QTimer::timeout, status_, [this] { status_->setText(progress_->StatusText()); });
+}
+
 void SplitRunView::SetRunControlsVisible(bool visible) {
   DialogPage* page = &page_;
-  bridge_.Call([page, visible] {
+  QLabel* status = status_;
+  QTimer* timer = statusTimer_;
+  const RunProgress* progress = progress_;
+  bridge_.Call([page, visible, status, timer, progress] {
     page->Control(kProgressBar)->setVisible(visible);
     page->Control(kStop)->setVisible(visible);
+    if (!status) return;
+    // The last figures stay after the run.
+    status->setText(progress->StatusText());
+    status->show();
+    if (visible) {
+      timer->start();
+    } else {
+      timer->stop();
+    }
   });
 }
 

@@ -10,6 +10,9 @@
 #include "ui/WorkerFeed.h"
 
 class DialogPage;
+class QLabel;
+class QTimer;
+class RunProgress;
 class UiBridge;
 
 class SplitRunView {
@@ -19,6 +22,9 @@ class SplitRunView {
   // The idle page: the "Log Details" column with its hint row, the progress
   // bar and Stop hidden. UI thread.
   void Open();
+  // The status line under the bar (between Help and Back), kept up to date
+  // from `progress` while a run shows its controls. UI thread.
+  void ShowStatusOf(const RunProgress& progress);
 
   // Any thread.
   void AddLogRow(const QString& text) { feed_.AddRow(text); }
@@ -31,9 +37,13 @@ class SplitRunView {
   static constexpr int kProgressBar = 1020;
   static constexpr int kStop = 1019;
   static constexpr int kBack = 1018;
+  static constexpr const char* kStatusLine = "RunStatus";
 
  private:
   DialogPage& page_;
   UiBridge& bridge_;
   WorkerFeed feed_;
+  const RunProgress* progress_ = nullptr;
+  QLabel* status_ = nullptr;
+  QTimer* statusTimer_ = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "engine/SizeSplitCheck.h"
 #include "ui/DialogTemplates.h"
 #include "ui/OptionDlg.h"
+#include "ui/RunSummaryDlg.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ SplitsizeDlg::SplitsizeDlg(QWidget* parent)
   m_databaseNumber = 0;
   m_outputDir.clear();
   view_.Open();
+  view_.ShowStatusOf(m_runProgress);
   Control<QComboBox>(kUnitBox)->addItems({QStringLiteral("MB"), QStringLiteral("GB")});
   Control<QComboBox>(kUnitBox)->setCurrentIndex(0);
   SetCloseGuarded(true);
@@ -46,6 +48,13 @@ void SplitsizeDlg::SetSizeBoxEnabled(bool enabled) {
 
 void SplitsizeDlg::ShowMessage(const QString& text, MessageStyle style) {
   bridge_.Call([this, text, style] { ShowWorkerMessage(text, style); });
+}
+
+void SplitsizeDlg::RunEnded(const RunAccount& account) {
+  bridge_.Call([this, account] {
+    ShowWorkerMessage(account.EndMessage(), account.EndStyle());
+    RunSummaryDlg::ShowOver(this, account, m_outputDir);
+  });
 }
 
 void SplitsizeDlg::OnBrowse() {
@@ -72,6 +81,7 @@ void SplitsizeDlg::OnSplit() {
   }
   const OptionDlg* options = OptionDlg::Above(this);
   if (!options) return;
+  if (RefuseWithoutFolder(options->Tree())) return;
   if (!ConfirmFreeSpace(options->Tree(), SelectAll, m_outputDir)) return;
   m_splitSize = check.splitSize;
   app.m_continue = 1;

@@ -25,6 +25,7 @@ class SplitsizeDlg : public WizardPage, public SizeSplitPage {
   void SetBackEnabled(bool enabled) override { view_.SetBackEnabled(enabled); }
   void SetSizeBoxEnabled(bool enabled) override;
   void ShowMessage(const QString& text, MessageStyle style) override;
+  void RunEnded(const RunAccount& account) override;
 
  private:
   void OnBrowse();

@@ -1,5 +1,6 @@
 #include "ui/UiSeam.h"
 
+#include <QAbstractButton>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
@@ -7,13 +8,37 @@
 
 #include "ui/UiSeamRecorder.h"
 
+void UiSeam::PlaceOver(QWidget& window, const QWidget* owner) {
+  if (!owner) return;
+  // Its own size when it was given one; a message box learns its size on show.
+  if (!qobject_cast<QMessageBox*>(&window) && !window.testAttribute(Qt::WA_Resized)) window.adjustSize();
+  QRect placed(QPoint(), window.size());
+  placed.moveCenter(owner->window()->geometry().center());
+  window.move(placed.topLeft());
+}
+
 QMessageBox::StandardButton UiSeam::ShowMessage(QWidget* owner, const QString& text, const QString& caption,
-                                                QMessageBox::Icon icon,
-                                                QMessageBox::StandardButtons buttons) {
+                                                QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
+                                                QMessageBox::StandardButton defaultButton,
+                                                const ButtonTexts& buttonTexts) {
   if (UiSeamRecorder* recorder = UiSeamRecorder::Current()) {
-    return recorder->RecordMessage({text, caption, icon, buttons, owner ? owner->objectName() : QString()});
+    return recorder->RecordMessage(
+        {text, caption, icon, buttons, owner ? owner->objectName() : QString(), defaultButton, buttonTexts});
   }
   QMessageBox box(icon, caption, text, buttons, owner);
+  if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
+  for (const auto& [button, buttonText] : buttonTexts) {
+    if (QAbstractButton* shown = box.button(button)) shown->setText(buttonText);
+  }
+  if (owner) {
+    // A message box takes its final size (its text wrapped) only when shown:
+    // show it once without putting it on the screen to learn that size.
+    box.setAttribute(Qt::WA_DontShowOnScreen, true);
+    box.show();
+    box.hide();
+    box.setAttribute(Qt::WA_DontShowOnScreen, false);
+  }
+  PlaceOver(box, owner);
   return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
@@ -23,16 +48,16 @@ bool UiSeam::CanShowMessages() {
   return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
-QString UiSeam::GetOpenFileName(QWidget* owner) {
+QString UiSeam::GetOpenFileName(QWidget* owner, const QString& folder) {
   if (UiSeamRecorder* recorder = UiSeamRecorder::Current()) return recorder->AnswerFileName();
-  // No filter, no default name: any file may be chosen; the next page tells
-  // whether it is a database.
-  return QFileDialog::getOpenFileName(owner);
+  // Any file may still be chosen ("All files"); the next page tells whether it is a database.
+  return QFileDialog::getOpenFileName(owner, QString(), folder,
+                                      QStringLiteral("Mail databases (*.nsf);;All files (*)"));
 }
 
-QString UiSeam::GetExistingDirectory(QWidget* owner, const QString& title) {
+QString UiSeam::GetExistingDirectory(QWidget* owner, const QString& title, const QString& folder) {
   if (UiSeamRecorder* recorder = UiSeamRecorder::Current()) return recorder->AnswerDirectory();
-  return QFileDialog::getExistingDirectory(owner, title);
+  return QFileDialog::getExistingDirectory(owner, title, folder);
 }
 
 int UiSeam::RunModal(QDialog& dialog) {
@@ -40,13 +65,11 @@ int UiSeam::RunModal(QDialog& dialog) {
     recorder->RecordModal(dialog.objectName());
     return QDialog::Rejected;
   }
+  PlaceOver(dialog, dialog.parentWidget());
   return dialog.exec();
 }
 
-void UiSeam::OpenUrl(const QUrl& url) {
-  if (UiSeamRecorder* recorder = UiSeamRecorder::Current()) {
-    recorder->RecordUrl(url);
-    return;
-  }
-  QDesktopServices::openUrl(url);
+bool UiSeam::OpenUrl(const QUrl& url) {
+  if (UiSeamRecorder* recorder = UiSeamRecorder::Current()) return recorder->RecordUrl(url);
+  return QDesktopServices::openUrl(url);
 }

@@ -7,25 +7,37 @@
 #include <QMessageBox>
 #include <QString>
 #include <QUrl>
+#include <map>
 
 class QDialog;
 class QWidget;
 
 class UiSeam {
  public:
-  // A message box with `owner` as its owner window (null: none).
+  using ButtonTexts = std::map<QMessageBox::StandardButton, QString>;
+
+  // A message box with `owner` as its owner window (null: none), opened over
+  // it. `defaultButton` is the one Enter presses (NoButton: the platform's
+  // choice); `buttonTexts` renames buttons, as "Recover" for Retry.
   static QMessageBox::StandardButton ShowMessage(QWidget* owner, const QString& text, const QString& caption,
                                                  QMessageBox::Icon icon,
-                                                 QMessageBox::StandardButtons buttons = QMessageBox::Ok);
-  // The file-open dialog: the chosen full path, or empty when cancelled.
-  static QString GetOpenFileName(QWidget* owner);
-  // The folder browser: the chosen folder, or empty when cancelled.
-  static QString GetExistingDirectory(QWidget* owner, const QString& title);
+                                                 QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                                 QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
+                                                 const ButtonTexts& buttonTexts = {});
+  // The file-open dialog, opened in `folder`, offering mail databases
+  // (*.nsf) and all files: the chosen full path, or empty when cancelled.
+  static QString GetOpenFileName(QWidget* owner, const QString& folder = QString());
+  // The folder browser, opened in `folder`: the chosen folder, or empty when cancelled.
+  static QString GetExistingDirectory(QWidget* owner, const QString& title, const QString& folder = QString());
   // Runs `dialog` modally and returns its result.
   static int RunModal(QDialog& dialog);
   // False when a message box could never be answered: a platform that shows
   // nothing (offscreen, minimal) and no recorder to answer it.
   static bool CanShowMessages();
-  // The shell's "open" of a file, web page or mailto: address.
-  static void OpenUrl(const QUrl& url);
+  // Moves `window` to the middle of `owner`'s window (nothing without an
+  // owner): Qt's own placement trusts a frame size that frameless pages lack.
+  static void PlaceOver(QWidget& window, const QWidget* owner);
+  // The shell's "open" of a file, web page or mailto: address; false when
+  // nothing could open it (no program set up for it).
+  static bool OpenUrl(const QUrl& url);
 };

@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -19,6 +20,8 @@ class UiSeamRecorder {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
     QString owner;  // the owner window's object name; empty when there is none
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    std::map<QMessageBox::StandardButton, QString> buttonTexts;
   };
 
   UiSeamRecorder();
@@ -51,7 +54,13 @@ class UiSeamRecorder {
   QString AnswerFileName();
   QString AnswerDirectory();
   void RecordModal(const QString& dialogName) { dialogs_.push_back(dialogName); }
-  void RecordUrl(const QUrl& url) { urls_.push_back(url); }
+  // Whether an opened address is answered as opened (true unless SetUrlsOpen(false)).
+  bool RecordUrl(const QUrl& url) {
+    urls_.push_back(url);
+    return urlsOpen_;
+  }
+  // False: nothing on this desktop opens a file or address.
+  void SetUrlsOpen(bool open) { urlsOpen_ = open; }
 
  private:
   struct Answer {
@@ -64,4 +73,5 @@ class UiSeamRecorder {
   std::vector<Message> messages_;
   std::vector<QUrl> urls_;
   QStringList dialogs_;
+  bool urlsOpen_ = true;
 };

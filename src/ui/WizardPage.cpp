@@ -13,6 +13,8 @@
 #include "engine/FreeSpace.h"
 #include "ui/HelpCommands.h"
 #include "ui/PageFactory.h"
+#include "ui/ProductSettings.h"
+#include "ui/RememberedFolders.h"
 #include "ui/UiSeam.h"
 
 namespace {
@@ -49,12 +51,22 @@ WizardPage* WizardPage::NextPage(int dialogId) const {
 }
 
 void WizardPage::ShowWorkerMessage(const QString& text, WorkerPage::MessageStyle style) {
-  if (style == WorkerPage::MessageStyle::Information) {
-    ShowInfo(text);
-    return;
+  const QString title = QString::fromUtf8(Product::kAppTitle);
+  switch (style) {
+    case WorkerPage::MessageStyle::Information:
+      ShowInfo(text);
+      return;
+    case WorkerPage::MessageStyle::Plain:
+      // A message box that names no caption shows the program's name.
+      UiSeam::ShowMessage(this, text, QCoreApplication::applicationName(), QMessageBox::NoIcon);
+      return;
+    case WorkerPage::MessageStyle::Warning:
+      UiSeam::ShowMessage(this, text, title, QMessageBox::Warning);
+      return;
+    case WorkerPage::MessageStyle::Error:
+      UiSeam::ShowMessage(this, text, title, QMessageBox::Critical);
+      return;
   }
-  // A message box that names no caption shows the program's name.
-  UiSeam::ShowMessage(this, text, QCoreApplication::applicationName(), QMessageBox::NoIcon);
 }
 
 bool WizardPage::RefuseWhileRunning() {
@@ -73,25 +85,39 @@ bool WizardPage::RefuseWhileBusy(const WorkerThread& worker) {
 void WizardPage::ConfirmStop() {
   CTessaroApp& app = TessaroApp();
   if (app.m_running.load() != 1) return;
+  app.m_runHold.Hold();
   const auto answer = UiSeam::ShowMessage(this, QStringLiteral("Are you sure to stop the running process?"),
                                           QCoreApplication::applicationName(), QMessageBox::Information,
                                           QMessageBox::Yes | QMessageBox::No);
-  // The question runs its own event loop, in which the run may have ended:
-  // a late Yes would otherwise stop the next run before it begins.
+  // The question runs its own event loop, in which the run may have reached
+  // its end: a late Yes would otherwise stop the next run before it begins.
   if (answer == QMessageBox::Yes && app.m_running.load() == 1) app.m_continue = 0;
+  // Only now: released first, the worker could copy on before it sees the stop.
+  app.m_runHold.Release();
+}
+
+bool WizardPage::RefuseWithoutFolder(const FolderTree& tree) {
+  const TreeItem root = tree.GetRootItem();
+  if (root != FolderTree::kNoItem && tree.IsTaken(root)) return false;
+  ShowInfo(QStringLiteral("Please select at least one folder"));
+  return true;
 }
 
 bool WizardPage::ConfirmFreeSpace(const FolderTree& tree, const SelectionRule& rule,
                                   const QString& outputDir) {
   if (RoomForWholeSource(outputDir)) return true;
   const FreeSpaceCheck check = CheckFreeSpace(tree, rule, outputDir);
-  return check.Enough() || ShowInfo(check.Question(), QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+  // No unless the user says otherwise: a split that fills the disk fails half-way.
+  return check.Enough() ||
+         ShowInfo(check.Question(), QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
 QString WizardPage::BrowseExistingDirectory() {
-  const QString chosen =
-      UiSeam::GetExistingDirectory(this, QStringLiteral("Select location to select file(s).")).trimmed();
+  const QString chosen = UiSeam::GetExistingDirectory(this, QStringLiteral("Select location to select file(s)."),
+                                                      RememberedFolders::OutputFolder())
+                             .trimmed();
   if (chosen.isEmpty() || !QFileInfo(chosen).isDir()) return {};
+  RememberedFolders::RememberOutput(chosen);
   return chosen;
 }
 
@@ -106,6 +132,9 @@ bool WizardPage::OpenNextPage(int dialogId, const QString& failMessage) {
     return false;
   }
   nextPages_[dialogId] = page;
+  // Exactly where this page is: left to itself the window system (or Qt's
+  // centring over the parent) places every page a little elsewhere.
+  page->move(pos());
   hide();
   page->show();
   return true;
@@ -114,6 +143,7 @@ bool WizardPage::OpenNextPage(int dialogId, const QString& failMessage) {
 void WizardPage::GoBack() {
   auto* parentPage = qobject_cast<WizardPage*>(parentWidget());
   if (!parentPage) return;
+  parentPage->move(pos());
   parentPage->show();
   hide();
   parentPage->DeleteNextPage(DialogId());

@@ -41,6 +41,9 @@ class WizardPage : public DialogPage {
   // Stop: while a worker runs, asks "Are you sure to stop the running
   // process?" (caption: the program's name) and on Yes asks the worker to stop.
   void ConfirmStop();
+  // Before a split: with no folder ticked in `tree`, says so and returns true
+  // (a run would make an empty database and call it done).
+  bool RefuseWithoutFolder(const FolderTree& tree);
   // Before a split: when the output folder's file system has less room than
   // the documents `rule` selects in `tree` and the template, asks whether to
   // split anyway, showing both figures. True to go on.

@@ -1,11 +1,15 @@
 #include "ui/WizardProgram.h"
 
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
 #include <cstdio>
 
 #include "app/InstanceGuard.h"
 #include "ui/CTessaroDlg.h"
 #include "ui/ProductSettings.h"
+#include "ui/RunningWindowRaiser.h"
 #include "ui/UiSeam.h"
 
 namespace WizardProgram {
@@ -42,14 +46,26 @@ bool RefuseSecondInstance(const InstanceGuard& guard) {
   return true;
 }
 
-int Run(const InstanceGuard& guard) {
+int Run(const InstanceGuard& guard, const QString& sourceFile) {
   if (RefuseSecondInstance(guard)) return kRefused;
+  const RunningWindowRaiser raiser(guard);
   CTessaroDlg firstPage;
   // The first page is the program's modal run. It is not exec()'d: exec()
   // would end as soon as Next hides the page for the next one.
   QEventLoop modalRun;
   QObject::connect(&firstPage, &QDialog::finished, &modalRun, &QEventLoop::quit);
+  // Placed by the program, not by the window manager: a frameless window that
+  // the manager places is believed to stand at the screen's corner, and the
+  // boxes and pages that open over it would follow it there.
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    QRect placed(QPoint(), firstPage.size());
+    placed.moveCenter(screen->availableGeometry().center());
+    firstPage.move(placed.topLeft());
+  }
   firstPage.show();
+  if (!sourceFile.isEmpty()) {
+    QTimer::singleShot(0, &firstPage, [&firstPage, sourceFile] { firstPage.OpenSource(sourceFile); });
+  }
   modalRun.exec();
   return 0;
 }

@@ -2,6 +2,8 @@
 // The wizard from start to end, once the single-instance guard, the Qt
 // application and the application object exist (in that order, see main).
 
+#include <QString>
+
 class InstanceGuard;
 
 namespace WizardProgram {
@@ -11,8 +13,9 @@ namespace WizardProgram {
 // without showing a page.
 bool RefuseSecondInstance(const InstanceGuard& guard);
 // Refuses a second copy (exit code 1), or runs the first page until it ends
-// (Close on any page ends it; exit code 0).
-int Run(const InstanceGuard& guard);
+// (Close on any page ends it; exit code 0). A `sourceFile` (tessaro FILE)
+// is opened at once, as if browsed to and Next pressed.
+int Run(const InstanceGuard& guard, const QString& sourceFile = QString());
 
 // Before the Qt application exists: false when the environment offers no
 // display (no X or Wayland display, or an offscreen platform), where a

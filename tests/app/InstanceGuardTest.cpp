@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <poll.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -87,6 +88,39 @@ TEST(InstanceGuardTest, SecondGuardOfTheSameNameIsRefused) {
   EXPECT_FALSE(first.AnotherInstanceRuns());
   EXPECT_EQ(second.LastError(), InstanceGuard::kAlreadyExists);
   EXPECT_TRUE(second.AnotherInstanceRuns());
+}
+
+TEST(InstanceGuardTest, TheNameBelongsToOneUserAndOneDisplaySession) {
+  const struct {
+    const char* name;
+    unsigned long user;
+    const char* session;
+    bool sameAsFirst;
+  } cases[] = {
+      {"the same user on the same display", 1000, ":0", true},
+      {"another user on the same machine", 1001, ":0", false},
+      {"the same user on another display", 1000, ":1", false},
+  };
+  const QString first = InstanceGuard::SessionName(1000, QStringLiteral(":0"));
+  for (const auto& c : cases) {
+    EXPECT_EQ(InstanceGuard::SessionName(c.user, QString::fromLatin1(c.session)) == first, c.sameAsFirst) << c.name;
+  }
+  qputenv("TESSARO_INSTANCE_SCOPE", "scope-of-a-test");
+  EXPECT_EQ(InstanceGuard::SessionName(), InstanceGuard::SessionName(::getuid(), QStringLiteral("scope-of-a-test")))
+      << "a test's wizard runs in a scope of its own";
+  qunsetenv("TESSARO_INSTANCE_SCOPE");
+}
+
+TEST(InstanceGuardTest, ARefusedCopyAsksTheRunningOneToRaiseItsWindow) {
+  const QString name = UniqueName();
+  InstanceGuard first(name);
+  ASSERT_GE(first.RaiseRequests(), 0);
+  pollfd request{static_cast<int>(first.RaiseRequests()), POLLIN, 0};
+  EXPECT_EQ(::poll(&request, 1, 0), 0) << "no request before a second start";
+  InstanceGuard second(name);
+  ASSERT_TRUE(second.AnotherInstanceRuns());
+  EXPECT_EQ(second.RaiseRequests(), -1) << "a refused copy takes no requests";
+  EXPECT_EQ(::poll(&request, 1, 5000), 1) << "the running copy is asked";
 }
 
 TEST(InstanceGuardTest, OtherNamesDoNotCollide) {

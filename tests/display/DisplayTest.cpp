@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +16,7 @@
 #include <QJsonArray>
 #include <QPixmap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -32,26 +34,55 @@ namespace {
 const char* const kInnerRun = "TESSARO_DISPLAY_RUN";
 const QString kBinDir = QStringLiteral(TESSARO_BIN_DIR);
 const QString kShotDir = QStringLiteral(TESSARO_DISPLAY_OUTPUT);
-const QString kSplitDone = QStringLiteral("Splitting process for selected file has been done successfully.");
+// The closing message of a run: done successfully, or done with what it lost
+// (the demo mailbox holds damaged documents on purpose).
+const QString kSplitDone = QStringLiteral("Splitting process for selected file has been done");
+// How far a window's centre may lie from its page's: the frame that the window
+// manager puts round a box shifts its client area.
+constexpr int kCentreSlack = 40;
 constexpr int kInnerRunTimeoutMs = 15 * 60 * 1000;
 
 std::string Text(const QString& text) { return text.toStdString(); }
 
-// Inside the X server: one application on the xcb platform for all cases, to take screenshots with.
+// Inside the X server: openbox as the window manager (windows placed and
+// framed as on a desktop), and one application on the xcb platform for all
+// cases, to take screenshots with.
 class XcbEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
     if (qEnvironmentVariableIsEmpty(kInnerRun)) return;
+    StartWindowManager();
     static int argc = 1;
     static char name[] = "display_test";
     static char* argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "xcb");
     app_ = std::make_unique<QGuiApplication>(argc, argv);
   }
-  void TearDown() override { app_.reset(); }
+  void TearDown() override {
+    app_.reset();
+    if (manager_.state() != QProcess::NotRunning) {
+      manager_.terminate();
+      manager_.waitForFinished(10000);
+    }
+  }
 
  private:
+  // Returns once openbox manages the screen (its --startup command has run).
+  void StartWindowManager() {
+    const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    ASSERT_FALSE(openbox.isEmpty()) << "openbox is not installed (scripts/setup.sh installs it)";
+    const QString ready = managerDir_.filePath(QStringLiteral("ready"));
+    manager_.start(openbox, {QStringLiteral("--sm-disable"), QStringLiteral("--startup"),
+                             QStringLiteral("touch ") + ready});
+    ASSERT_TRUE(manager_.waitForStarted()) << "openbox did not start";
+    QDeadlineTimer deadline(30000);
+    while (!QFileInfo::exists(ready) && !deadline.hasExpired()) manager_.waitForFinished(50);
+    ASSERT_TRUE(QFileInfo::exists(ready)) << "openbox did not take the screen";
+  }
+
   std::unique_ptr<QGuiApplication> app_;
+  QProcess manager_;
+  QTemporaryDir managerDir_;
 };
 
 [[maybe_unused]] ::testing::Environment* const kXcbEnvironment =
@@ -119,10 +150,39 @@ class DisplayRun : public ::testing::Test {
     });
   }
 
+  // The state once a message box whose text begins with `text` is shown and
+  // has come to rest (the window manager maps and places it in steps).
   QJsonObject WaitForMessage(const QString& text) {
+    QJsonArray lastPlace;
     return wizard_->WaitFor([&](const QJsonObject& state) {
-      return WizardProcess::MessageBox(state)[QStringLiteral("text")].toString() == text;
+      const QJsonObject box = WizardProcess::MessageBox(state);
+      if (!box[QStringLiteral("text")].toString().startsWith(text)) return false;
+      const QJsonArray place = box[QStringLiteral("geometry")].toArray();
+      const bool resting = place == lastPlace;
+      lastPlace = place;
+      return resting;
     });
+  }
+
+  static QRect Box(const QJsonObject& window) {
+    const QJsonArray box = window[QStringLiteral("geometry")].toArray();
+    return box.size() == 4 ? QRect(box[0].toInt(), box[1].toInt(), box[2].toInt(), box[3].toInt()) : QRect();
+  }
+
+  // Where page `name` is on the screen once it is shown.
+  QPoint PlaceOf(const QString& name) { return Box(WizardProcess::Window(WaitForPage(name), name)).topLeft(); }
+
+  // Page `to` opened exactly where page `from` was.
+  void ExpectInPlaceOf(const QPoint& from, const QString& to, const char* step) {
+    EXPECT_EQ(PlaceOf(to), from) << "page " << Text(to) << " after " << step;
+  }
+
+  // `window` lies over the middle of page `page` of the same state.
+  static void ExpectOverPage(const QJsonObject& state, const QJsonObject& window, const QString& page,
+                             const QString& what) {
+    const QPoint offset = Box(window).center() - Box(WizardProcess::Window(state, page)).center();
+    EXPECT_LE(offset.manhattanLength(), kCentreSlack)
+        << Text(what) << " opens away from page " << Text(page) << ": " << offset.x() << "," << offset.y();
   }
 
   // A screenshot of `window` (a state's window) from the X server's screen.
@@ -176,14 +236,43 @@ class DisplayRun : public ::testing::Test {
     const QJsonObject done = WaitForMessage(kSplitDone);
     ASSERT_FALSE(done.isEmpty()) << "no completion message on " << Text(page);
     Shoot(WizardProcess::MessageBox(done), page + QStringLiteral("-done-message"));
+    ExpectOverPage(done, WizardProcess::MessageBox(done), page, QStringLiteral("the completion message"));
     ASSERT_TRUE(wizard_->Ok(QStringLiteral("answer OK")));
+    CheckRunSummary(page);
+  }
+
+  // The summary that follows the completion message: over its page, with the databases made.
+  void CheckRunSummary(const QString& page) {
+    // Active: mapped, placed and drawn, so that the screenshot shows it.
+    const QJsonObject state = wizard_->WaitFor([](const QJsonObject& s) {
+      return WizardProcess::Window(s, QStringLiteral("RunSummary"))[QStringLiteral("active")].toBool();
+    });
+    const QJsonObject summary = WizardProcess::Window(state, QStringLiteral("RunSummary"));
+    ASSERT_FALSE(summary.isEmpty()) << "no run summary on " << Text(page);
+    Shoot(summary, page + QStringLiteral("-run-summary"));
+    ExpectOverPage(state, summary, page, QStringLiteral("the run summary"));
+    const QString headline = WizardProcess::Control(summary, QStringLiteral("Headline"))[QStringLiteral("text")].toString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[1-9][0-9]* databases made, holding [1-9][0-9]* documents"))
+                    .match(headline)
+                    .hasMatch())
+        << Text(headline);
   }
 
   // Page 130's option `radio`, Next, and the page that opens.
   void ChooseOption(const QString& radio, const QString& next) {
     Click(radio);
+    const QPoint options = PlaceOf(QStringLiteral("130"));
     Click(QStringLiteral("1000"));
     ASSERT_FALSE(WaitForPage(next).isEmpty()) << "page " << Text(next);
+    ExpectInPlaceOf(options, next, "Next");
+  }
+
+  // Back on page `from` (its Back button `backId`) to page `to`, which opens where `from` was.
+  void GoBack(const QString& from, const QString& backId, const QString& to) {
+    const QPoint place = PlaceOf(from);
+    Click(backId);
+    ASSERT_FALSE(WaitForPage(to).isEmpty()) << "page " << Text(to);
+    ExpectInPlaceOf(place, to, "Back");
   }
 
   // Document counts of the databases in `out`, by file name.
@@ -253,7 +342,7 @@ class DisplayRun : public ::testing::Test {
 };
 
 TEST_F(DisplayRun, EnterAndEscapeAreSwallowedAndSpacePressesTheFocusedButton) {
-  Start(1);
+  ASSERT_NO_FATAL_FAILURE(Start(1));
   const QJsonObject first = Look(QStringLiteral("102"), QStringLiteral("102"));
   CheckTabOrder(QStringLiteral("102"));
   ASSERT_TRUE(wizard_->Ok(QStringLiteral("focus 1")));
@@ -291,8 +380,10 @@ class DisplaySplits : public DisplayRun, public ::testing::WithParamInterface<in
 
   void OpenTheMailbox() {
     Browse(QStringLiteral("1000"), mailbox_, QStringLiteral("102-file-picker"));
+    const QPoint first = PlaceOf(QStringLiteral("102"));
     Click(QStringLiteral("1001"));
     const QJsonObject scanning = WaitForPage(QStringLiteral("129"));
+    ExpectInPlaceOf(first, QStringLiteral("129"), "Next");
     Shoot(WizardProcess::Window(scanning, QStringLiteral("129")), QStringLiteral("129-scanning"));
     wizard_->WaitFor([](const QJsonObject& state) {
       return WizardProcess::Control(WizardProcess::Window(state, QStringLiteral("129")), QStringLiteral("1"))
@@ -314,8 +405,10 @@ class DisplaySplits : public DisplayRun, public ::testing::WithParamInterface<in
           << caption;
     }
     CheckTabOrder(QStringLiteral("129"));
+    const QPoint infoPlace = PlaceOf(QStringLiteral("129"));
     Click(QStringLiteral("1001"));
     Look(QStringLiteral("130"), QStringLiteral("130"));
+    ExpectInPlaceOf(infoPlace, QStringLiteral("130"), "Next");
     CheckTabOrder(QStringLiteral("130"));
   }
 
@@ -326,8 +419,7 @@ class DisplaySplits : public DisplayRun, public ::testing::WithParamInterface<in
     EXPECT_TRUE(wizard_->Ok(QStringLiteral("set 1005 30")));
     SplitInto(QStringLiteral("131"), QStringLiteral("1001"), Out("size"));
     Look(QStringLiteral("131"), QStringLiteral("131-after-run"));
-    Click(QStringLiteral("1018"));
-    WaitForPage(QStringLiteral("130"));
+    GoBack(QStringLiteral("131"), QStringLiteral("1018"), QStringLiteral("130"));
     return Outputs(Out("size"));
   }
 
@@ -338,15 +430,15 @@ class DisplaySplits : public DisplayRun, public ::testing::WithParamInterface<in
     Click(QStringLiteral("1008"));
     EXPECT_TRUE(wizard_->Ok(QStringLiteral("select 1013 0")));
     Look(QStringLiteral("132"), QStringLiteral("132-predefined"));
+    const QPoint datePage = PlaceOf(QStringLiteral("132"));
     Click(QStringLiteral("1018"));
     Look(QStringLiteral("134"), QStringLiteral("134"));
+    ExpectInPlaceOf(datePage, QStringLiteral("134"), "Next");
     CheckTabOrder(QStringLiteral("134"));
     SplitInto(QStringLiteral("134"), QStringLiteral("1001"), Out("date"));
     Look(QStringLiteral("134"), QStringLiteral("134-after-run"));
-    Click(QStringLiteral("1018"));
-    WaitForPage(QStringLiteral("132"));
-    Click(QStringLiteral("1019"));
-    WaitForPage(QStringLiteral("130"));
+    GoBack(QStringLiteral("134"), QStringLiteral("1018"), QStringLiteral("132"));
+    GoBack(QStringLiteral("132"), QStringLiteral("1019"), QStringLiteral("130"));
     return Outputs(Out("date"));
   }
 
@@ -373,22 +465,23 @@ class DisplaySplits : public DisplayRun, public ::testing::WithParamInterface<in
   std::map<QString, std::size_t> FolderSplit(const QString& radio, const char* name) {
     ChooseOption(radio, QStringLiteral("134"));
     SplitInto(QStringLiteral("134"), QStringLiteral("1001"), Out(name));
-    Click(QStringLiteral("1018"));
-    WaitForPage(QStringLiteral("130"));
+    GoBack(QStringLiteral("134"), QStringLiteral("1018"), QStringLiteral("130"));
     return Outputs(Out(name));
   }
 };
 
 TEST_P(DisplaySplits, EveryPageOfTheFiveSplits) {
-  Start(GetParam());
+  ASSERT_NO_FATAL_FAILURE(Start(GetParam()));
   Look(QStringLiteral("102"), QStringLiteral("102"));
   ASSERT_NO_FATAL_FAILURE(OpenTheMailbox());
 
-  const auto size = SizeSplit();
-  const auto date = DateSplit();
-  const auto sender = SenderSplit();
-  const auto single = FolderSplit(QStringLiteral("1011"), "single");
-  const auto perFolder = FolderSplit(QStringLiteral("1012"), "per-folder");
+  // A step that failed (a page that never came) ends the case here, cleanly.
+  std::map<QString, std::size_t> size, date, sender, single, perFolder;
+  ASSERT_NO_FATAL_FAILURE(size = SizeSplit());
+  ASSERT_NO_FATAL_FAILURE(date = DateSplit());
+  ASSERT_NO_FATAL_FAILURE(sender = SenderSplit());
+  ASSERT_NO_FATAL_FAILURE(single = FolderSplit(QStringLiteral("1011"), "single"));
+  ASSERT_NO_FATAL_FAILURE(perFolder = FolderSplit(QStringLiteral("1012"), "per-folder"));
 
   ASSERT_EQ(single.size(), 1u);
   const std::size_t all = single.begin()->second;

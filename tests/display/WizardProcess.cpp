@@ -1,5 +1,6 @@
 #include "WizardProcess.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QJsonDocument>
 #include <QThread>
@@ -17,6 +18,9 @@ WizardProcess::WizardProcess(const QString& program, int scale, const QString& d
   environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
   environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
   environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+  // A guard scope of its own: a wizard open elsewhere on this machine must not refuse this one.
+  environment.insert(QStringLiteral("TESSARO_INSTANCE_SCOPE"),
+                     QStringLiteral("display-test-%1").arg(QCoreApplication::applicationPid()));
   process_.setProcessEnvironment(environment);
   process_.start(program, {});
   started_ = process_.waitForStarted(kAnswerTimeoutMs);
@@ -29,6 +33,10 @@ WizardProcess::~WizardProcess() {
 }
 
 QJsonObject WizardProcess::Send(const QString& command) {
+  // A wizard that has ended (refused, crashed) answers nothing: say so at once.
+  if (process_.state() == QProcess::NotRunning) {
+    return {{QStringLiteral("ok"), false}, {QStringLiteral("error"), QStringLiteral("not running")}};
+  }
   process_.write(command.toUtf8() + '\n');
   QDeadlineTimer deadline(kAnswerTimeoutMs);
   while (!process_.canReadLine()) {

@@ -132,7 +132,8 @@ TEST_F(DateSplitTest, StopDuringTheFirstRangeMakesNoFurtherDatabase) {
   };
   const DateRange all{At(2000, 1, 1), At(2100, 1, 1)};
   Run(false, {all, all, all});
-  EXPECT_EQ(OutputFiles().size(), 1);
+  EXPECT_EQ(page_.Rows().filter(QStringLiteral("Creating NSF Database: ")).size(), 1);
+  EXPECT_TRUE(OutputFiles().isEmpty()) << "the first range's database, left empty by the stop, is removed";
   EXPECT_TRUE(LogText().contains(QStringLiteral("Work Completed!!!!")));
 }
 

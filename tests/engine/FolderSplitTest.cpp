@@ -295,11 +295,33 @@ TEST_F(FolderSplitTest, StopDuringAFolderEndsTheRunLikeAFinishedOne) {
       "Total Items Found: 0 , Items Save: 0 , Duplicate Items: 0 , Items not save: 0\r\n\r\n")));
   EXPECT_TRUE(LogText().contains(QStringLiteral("Stopped before the end")));
   EXPECT_TRUE(LogText().contains(QStringLiteral("Work Completed!!!!")));
+  ASSERT_EQ(OutputFiles().size(), 1);
+  EXPECT_TRUE(rows.contains(QStringLiteral("Stopped: this database holds part of the chosen documents: ") +
+                            QDir(OutputDir()).filePath(OutputFiles()[0])))
+      << "the partial database is named";
   EXPECT_EQ(rows.last(),
             QStringLiteral("Splitting process for selected file was stopped before it was done"));
   EXPECT_EQ(page_.Messages(), QStringList{kStopped}) << "a stopped run never says it was done";
   EXPECT_EQ(app_.m_continue.load(), 1);
   EXPECT_EQ(app_.m_running.load(), 0);
+}
+
+TEST_F(FolderSplitTest, StopInAPerFolderRunRemovesTheEmptyDatabaseOfTheFolderInHand) {
+  MakeMailbox();
+  OpenSource();
+  page_.onRow = [this](const QString& row) {
+    if (row.startsWith(QStringLiteral("Creating Database: ")) && row.contains(QStringLiteral("Projects"))) {
+      app_.m_continue = 0;
+    }
+  };
+  Run(false);
+  QStringList names;
+  for (const QString& file : OutputFiles()) names << file.left(file.indexOf(kStamp));
+  EXPECT_FALSE(names.contains(QStringLiteral("Database_Projects"))) << names.join(' ').toStdString();
+  EXPECT_TRUE(names.contains(QStringLiteral("Database_Inbox")));
+  EXPECT_EQ(page_.Rows().filter(QStringLiteral("Stopped: the empty database was removed: ")).size(), 1)
+      << page_.Rows().join('\n').toStdString();
+  EXPECT_EQ(page_.Messages(), QStringList{kStopped});
 }
 
 TEST_F(FolderSplitTest, StopFromTheUiThreadIsHonouredAndTheWorkerReleasesThePage) {
@@ -390,7 +412,14 @@ TEST_F(FolderSplitTest, PerFolderCreationFailureEndsTheWalkAndStillSummarises) {
   EXPECT_FALSE(QFileInfo::exists(QDir(OutputDir()).filePath(QStringLiteral("gone"))))
       << "nothing made through the link";
   EXPECT_TRUE(LogText().contains(QStringLiteral("Work Completed!!!!")));
-  EXPECT_EQ(page_.Messages(), QStringList{kDone});
+  // Not "done successfully": a database was not made.
+  ASSERT_EQ(page_.Messages().size(), 1);
+  EXPECT_TRUE(page_.Messages()[0].startsWith(QStringLiteral(
+      "Splitting process for selected file has been done, but 0 documents were not saved and 1 databases were "
+      "not made. See the log: ")))
+      << page_.Messages()[0].toStdString();
+  EXPECT_EQ(page_.MessageStyles(), std::vector{WorkerPage::MessageStyle::Warning});
+  EXPECT_EQ(rows.last(), page_.Messages()[0]) << "the log list gets the same row";
 }
 
 TEST_F(FolderSplitTest, RootAloneMakesAnEmptyDatabase) {
@@ -437,6 +466,41 @@ TEST_F(FolderSplitTest, UnopenableAndUncopyableMailsAreCountedAcrossRuns) {
   SetClock(now_.addSecs(5));
   Run(true);
   EXPECT_TRUE(LogText().contains(QStringLiteral("Total Warnings:\t 2\r\nTotal Errors:\t2\r\n")));
+}
+
+TEST_F(FolderSplitTest, ARunThatLostDocumentsSaysHowManyOncePerDatabase) {
+  NOTEID broken = 0, damagedBody = 0;
+  {
+    MailboxBuilder box(SourcePath());
+    const NOTEID inbox = box.Folder("Inbox");
+    const NOTEID kept = box.Folder("Kept");
+    box.Mail(MailWithSubject("fine"), {inbox});
+    broken = box.Mail(MailWithSubject("broken"), {inbox, kept});
+    damagedBody = box.Mail(MailWithSubject("no body"), {inbox, kept});
+    box.Finish();
+  }
+  ASSERT_EQ(store::DamageNote(SourcePath().toStdString(), broken, store::Damage::Header), LNNOERROR);
+  ASSERT_EQ(store::DamageNote(SourcePath().toStdString(), damagedBody, store::Damage::Body), LNNOERROR);
+  OpenSource();
+  struct Case {
+    const char* name;
+    bool singleOutput;
+    int notSaved;  // the two broken mails lie in two folders each
+  };
+  const Case cases[] = {{"one database: each counted once", true, 2},
+                        {"one database per folder: once in each database", false, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Run(c.singleOutput);
+    const QString expected =
+        QStringLiteral("Splitting process for selected file has been done, but %1 documents were not saved and 0 "
+                       "databases were not made. See the log: ")
+            .arg(c.notSaved);
+    ASSERT_FALSE(page_.Messages().isEmpty());
+    EXPECT_TRUE(page_.Messages().last().startsWith(expected)) << page_.Messages().last().toStdString();
+    EXPECT_EQ(page_.MessageStyles().back(), WorkerPage::MessageStyle::Warning);
+    EXPECT_EQ(page_.Rows().last(), page_.Messages().last()) << "the log list gets the same row";
+  }
 }
 
 TEST_F(FolderSplitTest, ContactThatCannotBeFiledGoesToContactFolder) {

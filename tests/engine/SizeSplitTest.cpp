@@ -188,7 +188,8 @@ TEST_F(SizeSplitTest, StopDuringAFolderClosesTheRunAsFinished) {
     if (row == QStringLiteral("Processing Folder: Inbox")) app_.m_continue = 0;
   };
   Run(1ull << 40);
-  EXPECT_EQ(OutputFiles().size(), 1);
+  EXPECT_TRUE(OutputFiles().isEmpty()) << "the database that the stop left empty is removed";
+  EXPECT_EQ(page_.Rows().filter(QStringLiteral("Stopped: the empty database was removed: ")).size(), 1);
   EXPECT_TRUE(page_.Rows().filter(QStringLiteral("Total Items Found")).isEmpty());
   EXPECT_EQ(
       page_.Messages(),

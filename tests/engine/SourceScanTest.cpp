@@ -129,7 +129,8 @@ TEST_F(SourceScanTest, AFileThatIsNotAMailDatabaseIsReportedAndTheButtonsComeBac
   file.write("plain text, not a mail database");
   file.close();
   Scan();
-  EXPECT_EQ(page_.messages, QStringList{QStringLiteral("Database cannot be Opened")});
+  EXPECT_EQ(page_.messages, QStringList{QStringLiteral("Database cannot be Opened\n\n'") + SourcePath() +
+                                        QStringLiteral("' is not a mail database that can be opened")});
   EXPECT_EQ(page_.m_openStatus, LNERR_NOT_A_DATABASE);
   EXPECT_EQ(page_.statuses, QStringList{QStringLiteral("Opening Database....")});
   EXPECT_TRUE(page_.fileName.isEmpty());

@@ -85,12 +85,13 @@ TEST(MailImportTest, EachLayoutBecomesNestedFolders) {
         {"($JunkMail)", 0},
         {"($Inbox)", 0},
         {"($Sent)", 0}},
-       0},
+       1},
   };
   for (const Case& test : cases) {
     TempDir dir;
     for (const auto& [path, content] : test.files) WriteFile(dir.Path() / "src" / path, content);
-    const QJsonObject report = Import(dir / "out.nsf", {Q(dir / "src")});
+    // A file left out, even one that is not mail, makes the import incomplete.
+    const QJsonObject report = Import(dir / "out.nsf", {Q(dir / "src")}, test.passedOver == 0 ? 0 : 3);
     int messages = 0;
     for (const auto& [folder, count] : test.folders) messages += folder == "($Sent)" ? 0 : count;
     EXPECT_EQ(report["messagesRead"].toInt(), messages) << test.name;

@@ -72,6 +72,38 @@ TEST(MboxReaderTest, SplitsUnquotesAndFramesMessages) {
        {one, "Subject: cut\nTo: som"},
        {false, true}},
       {"cut off inside the body", std::string(kSep1) + "S: b\n\nhalf a li", {"S: b\n\nhalf a li"}, {true}},
+      {"blank lines before the first separator",
+       "\n\r\n" + std::string(kSep1) + one + "\n" + kSep2 + "S: 2\n\nx\n",
+       {one, "S: 2\n\nx\n"},
+       {false, false}},
+      {"separators without a date, followed by a header",
+       "From alice\nSubject: 1\n\nx\n\nFrom bob@example.com\nReturn-Path: <b@example.com>\n\ny\n",
+       {"Subject: 1\n\nx\n", "Return-Path: <b@example.com>\n\ny\n"},
+       {false, false}},
+      {"separator without the blank line before it",
+       std::string(kSep1) + "S: 1\n\nx\n" + kSep2 + "S: 2\n\ny\n",
+       {"S: 1\n\nx\n", "S: 2\n\ny\n"},
+       {false, false}},
+      {"a message with no end to its header",
+       std::string(kSep1) + "S: 1\nTo: a@example.com\n" + kSep2 + "S: 2\n\ny\n",
+       {"S: 1\nTo: a@example.com\n", "S: 2\n\ny\n"},
+       {false, false}},
+      {"a From line in the body followed by text stays",
+       std::string(kSep1) + "S: 1\n\nFrom then on\nwe wrote.\n",
+       {"S: 1\n\nFrom then on\nwe wrote.\n"},
+       {false}},
+      {"a dated From line at the end of the file is body",
+       std::string(kSep1) + "S: 1\n\nx\n" + kSep2,
+       {"S: 1\n\nx\n" + std::string(kSep2)},
+       {false}},
+      {"NUL bytes are ordinary bytes",
+       std::string(kSep1) + std::string("S: \0\n\nn\0l\n\n", 11) + kSep2 + "S: 2\n\ny\n",
+       {std::string("S: \0\n\nn\0l\n", 10), "S: 2\n\ny\n"},
+       {false, false}},
+      {"mboxcl2 with a Content-Length too short",
+       std::string(kSep1) + "Content-Length: 3\n\nlonger body\nFrom me\n\n" + kSep2 + "S: b\n\nz\n",
+       {"Content-Length: 3\n\nlonger body\nFrom me\n", "S: b\n\nz\n"},
+       {false, false}},
   };
   for (const Case& test : cases) {
     const std::vector<mail::MboxMessage> messages = ReadAll(WriteFile("case", test.file));
@@ -81,6 +113,30 @@ TEST(MboxReaderTest, SplitsUnquotesAndFramesMessages) {
       EXPECT_EQ(messages[i].cutOff, test.cutOff[i]) << test.name << " #" << i;
     }
   }
+}
+
+TEST(MboxReaderTest, LongLinesAndLargeMessagesAreNeverHeldWhole) {
+  // A line longer than the reader takes at once comes in pieces and is kept whole.
+  const std::string longLine = "S: long\n\n" + std::string(mail::LineReader::kLongestLine + 100, 'x') + "\n";
+  std::vector<mail::MboxMessage> messages =
+      ReadAll(WriteFile("long", std::string(kSep1) + longLine + "\n" + kSep2 + "S: 2\n\ny\n"));
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_TRUE(messages[0].bytes == longLine);
+  EXPECT_EQ(messages[1].bytes, "S: 2\n\ny\n");
+
+  // A message beyond the largest kept is read over and marked; the next one is whole.
+  const std::string large = "S: large\n\n" + std::string(500, 'y') + "\n";
+  mail::MboxReader reader(WriteFile("large", std::string(kSep1) + "S: 1\n\nx\n\n" + kSep2 + large + "\n" +
+                                                 kSep1 + "S: 3\n\nz\n"),
+                          100);
+  messages.clear();
+  for (mail::MboxMessage message; reader.Next(&message);) messages.push_back(message);
+  ASSERT_EQ(messages.size(), 3u);
+  EXPECT_FALSE(messages[0].tooLarge);
+  EXPECT_TRUE(messages[1].tooLarge);
+  EXPECT_EQ(messages[1].bytes, "");
+  EXPECT_EQ(messages[2].bytes, "S: 3\n\nz\n");
+  EXPECT_FALSE(messages[2].tooLarge);
 }
 
 TEST(MboxReaderTest, KeepsSeparatorsAndOffsets) {

@@ -56,6 +56,32 @@ TEST(MessageParserTest, ReadsSenderRecipientsDateAndId) {
   EXPECT_EQ(parsed.textBody, "Hi\r\n");
 }
 
+TEST(MessageParserTest, KeepsSendersThatNoStrictParseAccepts) {
+  struct Case {
+    const char* field;
+    std::string address;
+    std::string display;
+  };
+  const std::vector<Case> cases = {
+      {"j..kean@example.com", "j..kean@example.com", "j..kean@example.com"},
+      {"ets <.elizondo@example.com>", ".elizondo@example.com", "ets"},
+      {"Jos\xe9 <jos\xe9@example.com>", "jos\xc3\xa9@example.com", "Jos\xc3\xa9"},
+      {"\"d@x\".@example.com", "\"d@x\".@example.com", "\"d@x\".@example.com"},
+      {"\"Kean, J\" <j..kean@example.com>", "j..kean@example.com", "Kean, J"},
+      {"<>", "<>", "<>"},
+      {"Team: ann@example.com, bob@example.com;", "ann@example.com", "ann@example.com"},
+      {"Ann <ann@example.com>", "ann@example.com", "Ann"},
+  };
+  for (const Case& test : cases) {
+    const ParsedMessage parsed =
+        MessageParser::Parse(std::string("From: ") + test.field + "\nSubject: s\n\nbody\n");
+    ASSERT_TRUE(parsed.readable) << test.field;
+    EXPECT_EQ(parsed.fromAddress, test.address) << test.field;
+    EXPECT_EQ(parsed.fromDisplay, test.display) << test.field;
+  }
+  EXPECT_EQ(MessageParser::Parse("Subject: no sender\n\nbody\n").fromAddress, "");
+}
+
 TEST(MessageParserTest, MissingOrBrokenDateIsEmpty) {
   EXPECT_FALSE(MessageParser::Parse("Subject: x\n\nb\n").date.has_value()) << "missing";
   EXPECT_FALSE(MessageParser::Parse("Subject: x\nDate: someday soon\n\nb\n").date.has_value()) << "broken";

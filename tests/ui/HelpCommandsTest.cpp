@@ -45,6 +45,15 @@ TEST_F(HelpCommandsTest, HelpOpensTheManualBesideTheProgram) {
   EXPECT_EQ(seam_.OpenedUrls().front(), QUrl::fromLocalFile(AppPaths::HelpFilePath()));
 }
 
+TEST_F(HelpCommandsTest, HelpWithNothingToOpenTheManualSaysWhereItIs) {
+  seam_.SetUrlsOpen(false);
+  Trigger(32771);
+  ASSERT_EQ(seam_.OpenedUrls().size(), 1u) << "tried first";
+  EXPECT_EQ(MessageTexts(),
+            std::vector<QString>{QStringLiteral("No program on this computer opens the help manual. It is here:\n") +
+                                 AppPaths::HelpFilePath()});
+}
+
 TEST_F(HelpCommandsTest, SoftwareHomepageOpensTheProductPage) {
   Trigger(32774);
   ASSERT_EQ(seam_.OpenedUrls().size(), 1u);

@@ -13,6 +13,7 @@
 #include "ui/FolderTreeModel.h"
 #include "engine/FreeSpace.h"
 #include "ui/OptionDlg.h"
+#include "ui/RememberedFolders.h"
 
 namespace {
 
@@ -91,6 +92,7 @@ TEST_F(SavePageTest, BrowseTakesOnlyAnExistingDirectoryTrimmed) {
     EXPECT_EQ(box->text(), c.expected) << c.name;
   }
   EXPECT_TRUE(seam_.Messages().empty());
+  EXPECT_EQ(RememberedFolders::OutputFolder(), out) << "the last folder taken opens the browser next time";
 }
 
 TEST_F(SavePageTest, FolderRunsMakeTheirDatabasesAndEndIdle) {
@@ -137,23 +139,6 @@ TEST_F(SavePageTest, FolderRunsMakeTheirDatabasesAndEndIdle) {
   }
 }
 
-TEST_F(SavePageTest, WithNoFolderTakenTheProgressBarIsEmptyNotBusy) {
-  WizardPage* page = OpenWithOption(kSingleOutput);
-  ASSERT_NE(page, nullptr);
-  Click(page, 1018);
-  FolderTreeModel& model = options_->TreeModel();
-  const TreeItem root = options_->Tree().GetRootItem();
-  model.setData(model.IndexOf(root), Qt::Unchecked, Qt::CheckStateRole);
-  ASSERT_EQ(options_->Tree().GetCheckState(root), FolderTree::kUnchecked);
-  Click(options_, 1000);
-  page = options_->NextPage(134);
-  ASSERT_NE(page, nullptr);
-  ASSERT_TRUE(SplitAndWait(page));
-  auto* bar = page->Control<QProgressBar>(1020);
-  EXPECT_GT(bar->maximum(), bar->minimum()) << "a range of 0 to 0 is a busy animation";
-  EXPECT_EQ(bar->value(), bar->minimum());
-}
-
 TEST_F(SavePageTest, TooLittleFreeSpaceAsksBeforeSplitting) {
   const FreeSpace::Override tiny([](const QString&) { return std::uint64_t{1000}; });
   WizardPage* page = OpenWithOption(kSingleOutput);
@@ -167,6 +152,7 @@ TEST_F(SavePageTest, TooLittleFreeSpaceAsksBeforeSplitting) {
   EXPECT_TRUE(question.text.contains(QStringLiteral("0.0 MB are free"))) << question.text.toStdString();
   EXPECT_TRUE(question.text.endsWith(QStringLiteral("Split anyway?"))) << question.text.toStdString();
   EXPECT_EQ(question.buttons, QMessageBox::Yes | QMessageBox::No);
+  EXPECT_EQ(question.defaultButton, QMessageBox::No) << "Enter must not fill the disk";
   EXPECT_EQ(app_->m_running.load(), 0);
   EXPECT_TRUE(OutputFiles().isEmpty()) << "No: nothing is split";
 
@@ -215,9 +201,9 @@ TEST_F(SavePageTest, StopAskedDuringTheRun) {
   struct Case {
     const char* name;
     QMessageBox::StandardButton answer;
-    std::size_t documents;
+    int files;  // a database that a stop left empty is removed
   };
-  const Case cases[] = {{"No: the run goes on", QMessageBox::No, 6},
+  const Case cases[] = {{"No: the run goes on", QMessageBox::No, 1},
                         {"Yes: the run stops before its first document", QMessageBox::Yes, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -242,14 +228,16 @@ TEST_F(SavePageTest, StopAskedDuringTheRun) {
                   ? QStringLiteral("Splitting process for selected file was stopped before it was done.")
                   : QStringLiteral("Splitting process for selected file has been done successfully."));
     const QStringList files = OutputFiles();
-    ASSERT_EQ(files.size(), 1);
-    EXPECT_EQ(DocumentCount(files.front()), c.documents);
+    ASSERT_EQ(files.size(), c.files);
+    if (c.files == 1) {
+      EXPECT_EQ(DocumentCount(files.front()), 6u);
+    }
     EXPECT_EQ(app_->m_continue.load(), 1) << "reset for the next run";
 
     seam_.Clear();
     Click(page, 1018);
     ASSERT_EQ(options_->NextPage(134), nullptr);
-    QFile::remove(QDir(OutputDir()).filePath(files.front()));
+    for (const QString& file : files) QFile::remove(QDir(OutputDir()).filePath(file));
   }
 }
 

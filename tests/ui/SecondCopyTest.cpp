@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -11,8 +12,10 @@
 namespace {
 
 TEST(SecondCopy, WithoutADisplayItSaysSoOnStandardErrorAndEnds) {
-  // The machine-wide guard, as the first copy holds it (a wizard running on
-  // this machine holds it just as well).
+  // The guard of a session of the test's own, as the first copy holds it; the
+  // copies started below inherit the scope, and a wizard running elsewhere on
+  // this machine does not interfere.
+  qputenv("TESSARO_INSTANCE_SCOPE", QByteArray("second-copy-test-") + QByteArray::number(QCoreApplication::applicationPid()));
   InstanceGuard first;
   const struct {
     const char* name;

@@ -187,7 +187,7 @@ TEST_F(SenderPageTest, StopDuringTheScan) {
   }
 }
 
-TEST_F(SenderPageTest, AStopAnsweredAfterTheRunEndedDoesNotStopTheNextScan) {
+TEST_F(SenderPageTest, AStopQuestionHoldsTheRunAndItsYesDoesNotStopTheNextScan) {
   SplitmailidDlg* senders = OpenSenderPage();
   ASSERT_NE(senders, nullptr);
   ASSERT_TRUE(WaitForScan(senders));
@@ -199,18 +199,20 @@ TEST_F(SenderPageTest, AStopAnsweredAfterTheRunEndedDoesNotStopTheNextScan) {
   seam_.Clear();
   Click(save, 1001);
   // The run cannot end before the question: its worker waits on this thread.
-  // While the question is open the run ends; then the user says Yes.
-  bool endedWhileAsked = false;
+  // While the question is open the run is held: it neither ends nor shows a box.
+  bool endedWhileAsked = true;
   seam_.SetNextAnswer(QMessageBox::Yes, [&] {
-    endedWhileAsked = WaitUntil([&] { return app_->m_running.load() == 0 && seam_.Messages().size() == 2; });
+    QTest::qWait(300);
+    endedWhileAsked = app_->m_running.load() == 0 || seam_.Messages().size() != 1;
   });
   Click(save, 1019);
-  ASSERT_TRUE(endedWhileAsked);
-  EXPECT_EQ(app_->m_continue.load(), 1) << "a Yes after the end stops nothing";
+  EXPECT_FALSE(endedWhileAsked);
+  ASSERT_TRUE(WaitUntil([&] { return app_->m_running.load() == 0 && seam_.Messages().size() == 2; }));
+  EXPECT_EQ(app_->m_continue.load(), 1) << "the stopped run leaves no stop for the next scan";
   EXPECT_EQ(MessageTexts(),
             (std::vector<QString>{
                 QStringLiteral("Are you sure to stop the running process?"),
-                QStringLiteral("Splitting process for selected file has been done successfully.")}));
+                QStringLiteral("Splitting process for selected file was stopped before it was done.")}));
 
   Click(save, 1018);
   Click(senders, kBack);

@@ -145,7 +145,7 @@ TEST_F(SizePageTest, ASizeRunCopiesTheSelectedFoldersAndEndsIdle) {
     seam_.Clear();
     Click(page, 1018);
     ASSERT_EQ(options_->NextPage(131), nullptr);
-    QFile::remove(QDir(OutputDir()).filePath(files.front()));
+    for (const QString& file : files) QFile::remove(QDir(OutputDir()).filePath(file));
   }
 }
 
@@ -191,14 +191,17 @@ TEST_F(SizePageTest, TheRunningGuardAndStop) {
     ASSERT_TRUE(WaitUntil([&] { return seam_.Messages().size() == 2; }));
     EXPECT_EQ(seam_.Messages().back().text, c.answer == QMessageBox::Yes ? kStopped : kDone);
     const QStringList files = OutputFiles();
-    ASSERT_EQ(files.size(), 1);
-    EXPECT_EQ(DocumentCount(files.front()), c.documents);
+    // A database that a stop left empty is removed.
+    ASSERT_EQ(files.size(), c.documents == 0 ? 0 : 1);
+    if (!files.isEmpty()) {
+      EXPECT_EQ(DocumentCount(files.front()), c.documents);
+    }
 
     seam_.Clear();
     ASSERT_TRUE(WaitUntil([&] { return !page->Control(1020)->isVisibleTo(page); }));
     Click(page, 1018);
     ASSERT_EQ(options_->NextPage(131), nullptr);
-    QFile::remove(QDir(OutputDir()).filePath(files.front()));
+    for (const QString& file : files) QFile::remove(QDir(OutputDir()).filePath(file));
   }
 }
 

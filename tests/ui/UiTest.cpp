@@ -52,7 +52,7 @@ WizardPage* UiTest::OpenFileInfo(const QString& path) {
   WizardPage* fileInfo = first.NextPage(129);
   EXPECT_NE(fileInfo, nullptr) << "page 129 did not open";
   if (fileInfo) {
-    EXPECT_TRUE(WaitUntil([&] { return IsEnabled(fileInfo, 1001); })) << "the scan did not end";
+    EXPECT_TRUE(WaitUntil([&] { return IsEnabled(fileInfo, 1); })) << "the scan did not end";
   }
   return fileInfo;
 }

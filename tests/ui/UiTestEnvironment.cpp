@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -13,6 +14,8 @@ class QtEnvironment : public ::testing::Environment {
   void SetUp() override {
     // Headless also when the program is started by hand.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Settings the wizard keeps (the folders last used) stay in the test's own folder.
+    qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
     static int argc = 1;
     static char name[] = "tessaro";
     static char* argv[] = {name, nullptr};
@@ -26,6 +29,7 @@ class QtEnvironment : public ::testing::Environment {
 
  private:
   QApplication* app_ = nullptr;
+  QTemporaryDir config_;
 };
 
 [[maybe_unused]] ::testing::Environment* const kQtEnvironment =

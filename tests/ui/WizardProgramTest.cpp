@@ -1,10 +1,14 @@
 // Start-up: a second copy is refused; the first page's modal run ends the program.
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QSignalSpy>
 #include <QTimer>
 
 #include "UiTest.h"
 #include "app/InstanceGuard.h"
+#include "ui/RememberedFolders.h"
+#include "ui/RunningWindowRaiser.h"
 #include "ui/WizardProgram.h"
 
 namespace {
@@ -48,6 +52,43 @@ TEST_F(WizardProgramTest, ASecondCopyIsRefusedWithNoPage) {
   EXPECT_EQ(message.caption, QStringLiteral("Orbelworks Tessaro v1.0"));
   EXPECT_EQ(message.icon, QMessageBox::Information);
   EXPECT_EQ(message.owner, QString()) << "the message has no owner window";
+}
+
+TEST_F(WizardProgramTest, ASecondStartRaisesTheRunningWindow) {
+  InstanceGuard first(guardName_);
+  RunningWindowRaiser raiser(first);
+  QSignalSpy raised(&raiser, &RunningWindowRaiser::Raised);
+  FirstPage();
+  InstanceGuard second(guardName_);
+  ASSERT_TRUE(second.AnotherInstanceRuns());
+  EXPECT_TRUE(raised.wait(5000));
+  EXPECT_EQ(raised.size(), 1);
+}
+
+TEST_F(WizardProgramTest, AFileNamedAtStartIsOpenedAtOnce) {
+  InstanceGuard only(guardName_);
+  const QString source = SmallStore();
+  bool infoShown = false;
+  QTimer watcher;
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (window->objectName() != QStringLiteral("129") || !window->isVisible() || !IsEnabled(window, 1)) continue;
+      watcher.stop();
+      infoShown = IsEnabled(window, 1001);
+      seam_.SetNextAnswer(QMessageBox::Yes);
+      Click(window, 1);
+    }
+  });
+  watcher.start(10);
+  EXPECT_EQ(WizardProgram::Run(only, source), 0);
+  EXPECT_TRUE(infoShown) << "page 129 opened the file";
+  EXPECT_EQ(app_->m_sourcePath, source);
+}
+
+TEST_F(WizardProgramTest, BrowsingRemembersTheSourceFolderForNextTime) {
+  const QString source = SmallStore();
+  FirstPageWith(source);
+  EXPECT_EQ(RememberedFolders::SourceFolder(), QFileInfo(source).absolutePath());
 }
 
 TEST_F(WizardProgramTest, TheFirstCopyRunsUntilClose) {

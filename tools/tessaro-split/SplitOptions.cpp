@@ -6,6 +6,7 @@ const char* const kSplitUsage =
     "Usage: tessaro-split --mode MODE SOURCE OUTDIR [options]\n"
     "  or:  tessaro-split --list-senders SOURCE [--folder NAME]... [--exclude NAME]... [--json]\n"
     "  or:  tessaro-split --info SOURCE [--json]\n"
+    "  or:  tessaro-split --batch-plan|--batch-run|--batch-report ...  (many mailboxes: --batch-plan --help)\n"
     "\n"
     "Splits the mail database SOURCE into new databases in OUTDIR. The source is only read.\n"
     "\n"

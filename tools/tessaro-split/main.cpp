@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "BatchCommand.h"
 #include "Refusal.h"
 #include "SplitOptions.h"
 #include "SplitRunner.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
   // store reports as a full disk, instead of killing the process mid-write.
   std::signal(SIGXFSZ, SIG_IGN);
   QCoreApplication qtApp(argc, argv);
+  if (IsBatchCommand(qtApp.arguments().mid(1))) return RunBatchCommand(qtApp.arguments());
   QString error;
   const std::optional<SplitOptions> options = ParseSplitOptions(qtApp.arguments().mid(1), &error);
   if (!options) {

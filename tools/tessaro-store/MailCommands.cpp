@@ -19,7 +19,8 @@
 namespace {
 
 const std::string kImportUsage =
-    "tessaro-store import FILE SOURCE... [--format auto|mbox|maildir|eml] [--json]";
+    "tessaro-store import FILE SOURCE[=FOLDER]... [--format auto|mbox|maildir|eml] [--strip-prefix TEXT] "
+    "[--json]";
 const std::string kExportUsage = "tessaro-store export FILE --to DIR --format mbox|maildir|eml [--json]";
 
 mail::MailFormat SourceFormat(const std::optional<std::string>& name) {
@@ -75,15 +76,18 @@ void KeepLargeBuffers() {
 }  // namespace
 
 int MailCommands::Import(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  const CommandLine line(args, {"format"}, {"json"});
+  const CommandLine line(args, {"format", "strip-prefix"}, {"json"});
   if (line.Positionals().size() < 2) throw ToolError::Usage("missing arguments; usage: " + kImportUsage);
   const mail::MailFormat format = SourceFormat(line.Value("format"));
   const std::string& path = line.Positionals()[0];
   std::vector<mail::MailSource> sources;
   try {
     // Every source is checked before the database is made.
-    for (std::size_t i = 1; i < line.Positionals().size(); ++i)
-      sources.push_back(mail::MailSource::Open(line.Positionals()[i], format));
+    for (std::size_t i = 1; i < line.Positionals().size(); ++i) {
+      const auto [source, folder] = mail::MailSource::SplitFolderArgument(line.Positionals()[i]);
+      sources.push_back(mail::MailSource::Open(source, format,
+                                               {folder, line.Value("strip-prefix").value_or(std::string())}));
+    }
   } catch (const mail::MailError& error) {
     throw ToolError::Failure(error.what());
   }
@@ -103,8 +107,14 @@ int MailCommands::Import(const std::vector<std::string>& args, std::ostream& out
     MailReport::ImportText(out, path, report);
   }
   if (report.Complete()) return 0;
-  err << "tessaro-store: " << report.refused.size() << " of " << report.messagesRead
-      << " messages could not be read and were left out (listed in the report)\n";
+  if (!report.refused.empty()) {
+    err << "tessaro-store: " << report.refused.size() << " of " << report.messagesRead
+        << " messages could not be read and were left out (listed in the report)\n";
+  }
+  if (!report.passedOver.empty()) {
+    err << "tessaro-store: " << report.passedOver.size()
+        << " files of the sources were not imported (listed in the report)\n";
+  }
   return kPartial;
 }
 

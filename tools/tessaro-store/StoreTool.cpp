@@ -52,25 +52,45 @@ Commands:
       refused and nothing changes. Readers refuse a file with a journal beside it.
 }
 
-  import FILE SOURCE... [--format auto|mbox|maildir|eml] [--json]
+  import FILE SOURCE[=FOLDER]... [--format auto|mbox|maildir|eml]
+         [--strip-prefix TEXT] [--json]
       Makes the new mail database FILE from mail: an mbox file (mboxo, mboxrd,
-      mboxcl, mboxcl2), a folder of mbox files (the subfolders of "Name" in
-      "Name.sbd/"), a Maildir with Maildir++ subfolders (".Archive.2019" is
-      Archive\2019), or a folder tree of .eml files. Each message becomes a
-      "Memo" document that keeps the message byte for byte; identical
-      messages in several folders become one document filed in each. Inbox
-      folders go into ($Inbox), sent folders are listed in ($Sent).
+      mboxcl, mboxcl2), a message file, a Maildir with Maildir++ subfolders
+      (".Archive.2019" is Archive\2019), or a folder tree. In a tree every
+      file is judged by its content: an mbox file is a folder (the subfolders
+      of "Name" in "Name.sbd/", other directories are a level of their own),
+      message files are the folder of their directory (at the top: named
+      after the tree), a Maildir its folders. Symbolic links inside a tree
+      are not followed; FIFOs, devices and sockets are never read; files
+      whose first 64 KiB hold no mail are not read on. Each is listed as
+      passed over, and the import ends with status 3. Each message becomes a
+      "Memo" document that keeps the message byte for byte, and its state
+      (read, replied, flagged, draft, trashed, forwarded: from Maildir file
+      names, Status, X-Status, X-Mozilla-Status, X-Keywords) in $MailFlags
+      and $Keywords; identical messages in several folders become one
+      document filed in each.
+      SOURCE=FOLDER names the folder: an mbox or message file goes into
+      FOLDER, a Maildir's inbox or a tree's top level becomes FOLDER and the
+      rest goes under it. --strip-prefix TEXT takes TEXT off the start of
+      every level of a folder name (with --strip-prefix archive.jsmith. the
+      mbox file archive.jsmith.inbox is the inbox).
+      Top-level folders named Inbox, Posteingang, Boîte de réception or
+      Bandeja de entrada go into ($Inbox); Sent, Sent Items, Sent Mail, Sent
+      Messages, Gesendet, Gesendete Objekte, Gesendete Elemente, Envoyés,
+      Éléments envoyés, Enviados or Elementos enviados are folders listed in
+      ($Sent) too. Any letter case, "_" for a space ("_sent_mail").
       A document's date is the message's Date header in local time (TZ is
       honoured); without a usable Date, the date of the mbox separator line
       as written; without that, the modification time of the message's file.
       A message that cannot be read at all is left out and listed with its
-      position; the import goes on.
+      position; the import goes on and ends with status 3.
   export FILE --to DIR --format mbox|maildir|eml [--json]
       Writes every folder of FILE into DIR (new or empty): an mbox file per
       folder (subfolders in "Name.sbd/"), Maildir++ folders (the inbox is
       the Maildir itself), or a directory of .eml files per folder; documents
       in no folder go to "Unfiled". Imported messages come out byte for byte,
-      other documents as MIME messages built from their items.
+      other documents as MIME messages built from their items. Maildir file
+      names carry the state kept in $MailFlags (without it: read).
 
 New stores never overwrite a file; inspection only reads.
 Exit status: 0 done, 1 failed (nothing is left behind), 2 bad usage,

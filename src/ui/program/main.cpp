@@ -1,7 +1,9 @@
-// tessaro: the wizard. Reads no arguments. With TESSARO_TEST_HOOK set in its
+// tessaro: the wizard; "tessaro FILE" opens FILE at once (the desktop entry
+// passes the file opened with it). With TESSARO_TEST_HOOK set in its
 // environment, the real-display test drives it through its standard input.
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <csignal>
 #include <memory>
 
@@ -24,8 +26,14 @@ int main(int argc, char** argv) {
   QApplication qtApp(argc, argv);
   QApplication::setStyle(QStringLiteral("Fusion"));
   QApplication::setWindowIcon(ResourceImages::AppIcon());
+  QCommandLineParser arguments;
+  arguments.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The mail database to open."),
+                                  QStringLiteral("[file]"));
+  arguments.addHelpOption();
+  arguments.process(qtApp);
+  const QStringList files = arguments.positionalArguments();
   CTessaroApp app;
   std::unique_ptr<TestHook> hook;
   if (qEnvironmentVariableIsSet("TESSARO_TEST_HOOK")) hook = std::make_unique<TestHook>();
-  return WizardProgram::Run(guard);
+  return WizardProgram::Run(guard, files.isEmpty() ? QString() : files.front());
 }

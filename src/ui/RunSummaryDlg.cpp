@@ -1,0 +1,95 @@
+#include "ui/RunSummaryDlg.h"
+
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "ui/ProductSettings.h"
+#include "ui/UiSeam.h"
+
+namespace {
+
+QLabel* AddLabel(QVBoxLayout& layout, const QString& text, const char* name) {
+  auto* label = new QLabel(text);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setWordWrap(true);
+  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  layout.addWidget(label);
+  return label;
+}
+
+QString Headline(const RunAccount& account) {
+  QString text = QStringLiteral("%1 databases made, holding %2 documents.")
+                     .arg(account.Made().size())
+                     .arg(account.DocumentsSaved());
+  if (account.DocumentsNotSaved() != 0) {
+    text += QStringLiteral(" %1 documents were not saved.").arg(account.DocumentsNotSaved());
+  }
+  if (!account.NotMade().isEmpty()) {
+    text += QStringLiteral(" %1 databases were not made.").arg(account.NotMade().size());
+  }
+  if (account.Stopped()) text += QStringLiteral(" The run was stopped before its end.");
+  return text;
+}
+
+QTreeWidget* DatabaseList(const RunAccount& account) {
+  auto* list = new QTreeWidget;
+  list->setObjectName(QString::fromLatin1(RunSummaryDlg::kDatabaseList));
+  list->setHeaderLabels({QStringLiteral("Database"), QStringLiteral("Documents")});
+  list->setRootIsDecorated(false);
+  list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  for (const RunAccount::Output& output : account.Made()) {
+    auto* row = new QTreeWidgetItem(list, {QFileInfo(output.path).fileName(), QString::number(output.documents)});
+    row->setToolTip(0, output.path);
+    row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+  }
+  for (const QString& path : account.NotMade()) {
+    auto* row = new QTreeWidgetItem(list, {QFileInfo(path).fileName(), QStringLiteral("not made")});
+    row->setToolTip(0, path);
+    row->setForeground(1, QBrush(Qt::red));
+  }
+  list->header()->setStretchLastSection(false);
+  list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+  list->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+  return list;
+}
+
+}  // namespace
+
+RunSummaryDlg::RunSummaryDlg(const RunAccount& account, const QString& outputDir, QWidget* owner)
+    : QDialog(owner), outputDir_(outputDir), logPath_(account.LogPath()) {
+  setObjectName(QString::fromLatin1(kObjectName));
+  setWindowTitle(QString::fromUtf8(Product::kAppTitle) + QStringLiteral(" - Run summary"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  auto* layout = new QVBoxLayout(this);
+  AddLabel(*layout, Headline(account), kHeadline);
+  layout->addWidget(DatabaseList(account));
+  AddLabel(*layout, QStringLiteral("Run log: ") + logPath_, kLogPath);
+
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+  QPushButton* openFolder = buttons->addButton(QStringLiteral("Open output folder"), QDialogButtonBox::ActionRole);
+  openFolder->setObjectName(QString::fromLatin1(kOpenFolder));
+  QPushButton* openLog = buttons->addButton(QStringLiteral("Open run log"), QDialogButtonBox::ActionRole);
+  openLog->setObjectName(QString::fromLatin1(kOpenLog));
+  openLog->setEnabled(QFileInfo::exists(logPath_));
+  connect(openFolder, &QPushButton::clicked, this, [this] { UiSeam::OpenUrl(QUrl::fromLocalFile(outputDir_)); });
+  connect(openLog, &QPushButton::clicked, this, [this] { UiSeam::OpenUrl(QUrl::fromLocalFile(logPath_)); });
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
+  layout->addWidget(buttons);
+  resize(640, 360);
+}
+
+RunSummaryDlg* RunSummaryDlg::ShowOver(QWidget* page, const RunAccount& account, const QString& outputDir) {
+  for (RunSummaryDlg* earlier : page->findChildren<RunSummaryDlg*>(QString(), Qt::FindDirectChildrenOnly)) {
+    earlier->close();
+  }
+  auto* summary = new RunSummaryDlg(account, outputDir, page);
+  UiSeam::PlaceOver(*summary, page);
+  summary->show();
+  return summary;
+}
