@@ -50,6 +50,9 @@ bool RunLogFile::Open(const QString& path) {
   const bool ready = ::fstat(fd, &info) == 0 && (info.st_size != 0 || WriteAll(fd, "\xFF\xFE", 2)) &&
                      ::lseek(fd, 0, SEEK_END) >= 0;
   if (!ready) {
+    // No room for even its mark (a full disk, a file size limit): an empty
+    // log would only say that a run wrote nothing.
+    if (info.st_size == 0) ::unlink(QFile::encodeName(path).constData());
     ::close(fd);
     return false;
   }

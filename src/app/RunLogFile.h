@@ -14,7 +14,8 @@ class RunLogFile {
 
   // Creates the file and writes the byte-order mark FF FE, or, when it exists,
   // opens it and moves to its end without a second mark. Takes an exclusive
-  // lock. Returns false when it cannot (the run goes on without a log).
+  // lock. Returns false when it cannot (the run goes on without a log); a
+  // file it made but could not write its mark into is removed again.
   bool Open(const QString& path);
   bool IsOpen() const { return fd_ >= 0; }
   // Appends the UTF-16 code units of `text` at once, no terminator. Returns

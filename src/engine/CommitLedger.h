@@ -43,6 +43,8 @@ class CommitLedger {
 
   std::uint64_t LostFrom(std::uint64_t folder) const;
   std::uint64_t SavedInDatabase() const { return savedInDatabase_; }
+  // Copies into the current database, saved or still pending.
+  std::uint64_t CopiedInDatabase() const { return savedInDatabase_ + pending_.size(); }
   std::uint64_t SavedInRun() const { return savedInRun_; }
   std::uint64_t LostInRun() const { return lost_.size(); }
 

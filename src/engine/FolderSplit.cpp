@@ -116,9 +116,17 @@ void RunOneDatabaseSplit(OutputSplitPage& page) {
   BeginRun(page, mode.optionLine, frame);
   WriteStartTimeLine(frame.stamp);
 
-  const QString path = OutputDatabasePath(page.m_outputDir, QString::fromLatin1(mode.namePrefix) + frame.stamp);
+  const QString prefix = QString::fromLatin1(mode.namePrefix);
+  QString path = FreeOutputDatabasePath(page.m_outputDir, prefix, frame.stamp);
   page.AddLogRow(QStringLiteral("Creating NSF Database: ") + path);
-  if (!CreateOutputDatabase(page, path, OutputMode::OneDatabase)) {
+  bool made = CreateOutputDatabase(page, path, OutputMode::OneDatabase);
+  // Another run may take the free name between the look and the creation.
+  for (int retry = 0; !made && retry < 8 && QFileInfo::exists(path); ++retry) {
+    path = FreeOutputDatabasePath(page.m_outputDir, prefix, frame.stamp);
+    page.AddLogRow(QStringLiteral("Creating NSF Database: ") + path);
+    made = CreateOutputDatabase(page, path, OutputMode::OneDatabase);
+  }
+  if (!made) {
     WriteDatabaseFailedLine();
     page.AddLogRow(QStringLiteral("Database not created"));
     ReportDatabaseNotMade(page, path);

@@ -235,7 +235,11 @@ bool TransferFolder(SplitPage& page, LNViewFolder& destination, NOTEID noteId, c
   }
   counts.notSaved += page.m_commitLedger.LostFrom(ledgerFolder);
   const QString summary = FolderSummaryText(counts.found, counts.Saved(), counts.duplicates, counts.notSaved);
-  if (!StopRequested()) page.AddLogRow(summary);
+  // A failed write ends the run like a stop, but the folder it cut short is
+  // still shown with what it saved.
+  if (!StopRequested() || !page.m_writeFailure.isEmpty()) page.AddLogRow(summary);
   WriteFolderSummary(summary);
+  page.m_shownFolders.Add({ledgerFolder, noteId, {counts.found, counts.Saved(), counts.duplicates, counts.notSaved},
+                           page.m_commitLedger.LostFrom(ledgerFolder)});
   return !StopRequested();
 }

@@ -4,11 +4,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 
 #include "app/AppPaths.h"
 #include "app/TessaroApp.h"
 #include "engine/FailureText.h"
+#include "engine/FolderTransfer.h"
 #include "engine/RunLog.h"
 #include "engine/SplitPage.h"
 #include "engine/StoreText.h"
@@ -27,6 +29,17 @@ void CloseContactFolder(SplitPage& page) {
 
 QString OutputPath(const SplitPage& page) { return FromStoreText(page.m_outputDb.GetFilePath()); }
 
+// The rows shown for earlier folders counted copies that were pending; those
+// the failed write lost are shown again as not saved.
+void ShowCommittedFolderCounts(SplitPage& page) {
+  for (const ShownFolders::Shown& shown : page.m_shownFolders.Correct(page.m_commitLedger)) {
+    const ShownFolders::Counts& c = shown.counts;
+    page.AddLogRow(QStringLiteral("After the failed write, folder ") +
+                   DestinationFolderName(shown.folderNoteId) + QStringLiteral(": ") +
+                   FolderSummaryText(c.found, c.saved, c.duplicates, c.notSaved));
+  }
+}
+
 // The failed write's status and what it cost, into the log and the page.
 void RecordWriteFailure(SplitPage& page, LNSTATUS status) {
   CTessaroApp& app = TessaroApp();
@@ -40,6 +53,7 @@ void RecordWriteFailure(SplitPage& page, LNSTATUS status) {
     WriteNotSavedLine(copy.sourceId);
     page.m_runAccount.DocumentNotSaved(copy.sourceId);
   }
+  ShowCommittedFolderCounts(page);
   app.m_continue = 0;
 }
 
@@ -59,6 +73,14 @@ std::vector<NOTEID> DocumentsListedInAll(const LNDatabase& db) {
   return held;
 }
 
+// C0 controls, DEL, C1 controls and the bidirectional marks, embeddings,
+// overrides and isolates.
+bool IsControlInName(QChar c) {
+  const char16_t u = c.unicode();
+  return u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x061C || u == 0x200E || u == 0x200F ||
+         (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+}
+
 void RemoveStoreFile(const QString& path) {
   QFile::remove(path + QStringLiteral("-journal"));
   QFile::remove(path);
@@ -74,6 +96,7 @@ bool SettleStoppedOutput(SplitPage& page, const QString& path) {
   }
   RemoveStoreFile(path);
   page.m_runAccount.DatabaseRemoved();
+  page.OutputDatabaseRemoved(path);
   page.AddLogRow(QStringLiteral("Stopped: the empty database was removed: ") + path);
   return true;
 }
@@ -83,11 +106,20 @@ QString OutputDatabasePath(const QString& outputDir, const QString& modePart) {
   return outputDir + QDir::separator() + modePart + QStringLiteral(".nsf");
 }
 
+QString FreeOutputDatabasePath(const QString& outputDir, const QString& prefix, const QString& stamp) {
+  for (int n = 1;; ++n) {
+    const QString number = n == 1 ? QString() : QStringLiteral("(%1)").arg(n);
+    const QString path = OutputDatabasePath(outputDir, prefix + number + stamp);
+    const QFileInfo file(path);
+    if (!file.exists() && !file.isSymLink() && !QFileInfo::exists(path + QStringLiteral("-journal"))) return path;
+  }
+}
+
 QString FileNameSafe(const QString& name) {
   static const QString kForbidden = QStringLiteral("\\/:*?\"<>|");
   QString safe = name;
   for (QChar& c : safe) {
-    if (c.unicode() < 0x20 || kForbidden.contains(c)) c = QLatin1Char('_');
+    if (IsControlInName(c) || kForbidden.contains(c)) c = QLatin1Char('_');
   }
   while (safe.contains(QStringLiteral(".."))) safe.replace(QStringLiteral(".."), QStringLiteral("__"));
   return safe;
@@ -183,6 +215,8 @@ bool CloseOutputDatabase(SplitPage& page) {
   const bool empty = page.m_commitLedger.SavedInDatabase() == 0;
   if (empty) {
     RemoveStoreFile(path);
+    page.OutputDatabaseNotMade(path,
+                               QStringLiteral("removed, as nothing in it was saved: ") + page.m_writeFailure);
     page.m_runAccount.DatabaseRemoved();
   }
   page.m_manifest.OutputClosed(path, page.m_commitLedger.SavedInDatabase(), empty);

@@ -8,9 +8,15 @@ class SplitPage;
 // Output directory + separator + mode part + ".nsf". The separator is added
 // even when the directory ends in one, as the output names always were.
 QString OutputDatabasePath(const QString& outputDir, const QString& modePart);
+// OutputDatabasePath of `prefix` + `stamp`, or of `prefix` + "(2)" + `stamp`,
+// "(3)", ...: the first under which nothing lies (a run started in the same
+// second as another one into the same folder).
+QString FreeOutputDatabasePath(const QString& outputDir, const QString& prefix, const QString& stamp);
 // A folder name made safe as part of a file name: every character that a
 // file name cannot hold, every path separator and every ".." become "_", so
-// the database lands in the output directory itself.
+// the database lands in the output directory itself; so do control
+// characters (DEL too) and the bidirectional controls that would show the
+// name in another order than it has ("gpj.exe" as "exe.jpg").
 QString FileNameSafe(const QString& name);
 
 // The longest name, in bytes, that a store file in `directory` may have: the

@@ -2,6 +2,7 @@
 
 #include "app/TessaroApp.h"
 #include "engine/Clock.h"
+#include "engine/DamagedFolders.h"
 #include "engine/RunLog.h"
 #include "engine/RunSelection.h"
 #include "engine/SplitPage.h"
@@ -23,6 +24,7 @@ void BeginRun(SplitPage& page, const char* optionLine, RunFrame& frame) {
   frame.stamp = RunStamp(frame.start);
   OpenRunLog(frame.stamp);
   WriteRunHeader(optionLine);
+  WarnOfDamagedFolders(page);
   frame.threadSession.InitThread();
   app.m_copiedNoteIds.clear();
   page.m_fallbackFolderNumber = 0;
@@ -33,6 +35,7 @@ void BeginRun(SplitPage& page, const char* optionLine, RunFrame& frame) {
           : page.m_manifest.Begin(page.m_outputDir, frame.stamp, app.m_sourcePath,
                                   QString::fromLatin1(optionLine).trimmed(), RunSelection(page));
   if (manifestReady) page.AddLogRow(QStringLiteral("Manifest: ") + page.m_manifest.Path());
+  page.m_shownFolders.Clear();
   page.m_writeFailure.clear();
   page.m_runAccount.Begin(RunLogPath(frame.stamp));
 }

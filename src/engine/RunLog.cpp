@@ -1,5 +1,6 @@
 #include "engine/RunLog.h"
 
+#include <QFileInfo>
 #include <algorithm>
 
 #include "app/AppPaths.h"
@@ -38,9 +39,16 @@ void OpenRunLog(const QString& stamp) {
   RunLogFile& log = TessaroApp().m_logFile;
   log.Close();
   const QString path = RunLogPath(stamp);
-  // Without a log folder or with a file held by another program the run goes
-  // on unlogged: the file stays closed and every write is ignored.
-  if (!path.isEmpty()) log.Open(path);
+  // Without a log folder, or without room for a log, the run goes on
+  // unlogged: the file stays closed and every write is ignored.
+  if (path.isEmpty() || log.Open(path)) return;
+  // A log of this second held by another run: the next free name. The
+  // number goes before the extension so that the logs still sort by stamp.
+  constexpr int kNamesTried = 100;
+  const QString stem = path.chopped(4);
+  for (int n = 2; n <= kNamesTried && QFileInfo::exists(path); ++n) {
+    if (log.Open(stem + QStringLiteral("(%1).txt").arg(n))) return;
+  }
 }
 
 void WriteLog(const QString& text) { TessaroApp().m_logFile.Write(text); }
@@ -74,6 +82,12 @@ void WriteFolderHeader(const QString& folderName) {
 void WriteWarningLine() {
   WriteLog(QStringLiteral("WARNING:Document cannot be opened\r\n"));
   WriteLog(kLineBreak);
+}
+
+void WriteOversizedDocumentLine(const QString& text) { WriteLog(QStringLiteral("WARNING:") + text + kLineBreak); }
+
+void WriteDamagedFolderLine(const QString& folderName) {
+  WriteLog(QStringLiteral("WARNING:Damaged folder passed over: ") + folderName + kLineBreak);
 }
 
 void WriteErrorLine() { WriteLog(QStringLiteral("ERROR:Item cannot be Moved\r\n")); }

@@ -17,7 +17,8 @@ QString RunStamp(const QDateTime& localTime);
 QString RunLogPath(const QString& stamp);
 
 // Closes the previous log if open, makes the log folder, and opens (or
-// appends to) the file of this stamp.
+// appends to) the file of this stamp; while another run holds that file,
+// the first free of "<name>(2).txt", "<name>(3).txt", ...
 void OpenRunLog(const QString& stamp);
 // Appends the text's UTF-16 code units at once.
 void WriteLog(const QString& text);
@@ -39,6 +40,10 @@ void WriteDatabaseCreatedLine(const QString& path);
 void WriteDatabaseFailedLine();
 void WriteFolderHeader(const QString& folderName);
 void WriteWarningLine();
+// A size part made for one document larger than the split size.
+void WriteOversizedDocumentLine(const QString& text);
+// A damaged folder that the selection covers, passed over.
+void WriteDamagedFolderLine(const QString& folderName);
 void WriteErrorLine();
 // An output could not be written (`reason`: the status text and the path);
 // the run ends there.

@@ -217,6 +217,7 @@ RunPlan PlanOutputPageRun(const OutputSplitPage& page) {
 RunPlan PlanSizeRun(const SizeSplitPage& page) {
   const FolderTree& tree = *page.m_folderTree;
   RunPlan plan;
+  plan.partsEstimated = true;
   PlanWalk walk(tree, plan);
   std::int32_t number = page.m_databaseNumber;
   const auto begin = [&] {

@@ -37,6 +37,10 @@ struct RunPlan {
   std::vector<FolderReachedThroughView> reachedThroughViews;
   std::uint64_t needed = 0;  // bytes: the documents and a template per output
   std::uint64_t available = 0;
+  // The size split measures each part's file as it is written, so the plan
+  // can only estimate where one part ends and the next begins (by the
+  // documents' sizes); which documents go out, and how many, is exact.
+  bool partsEstimated = false;
 
   std::uint64_t Documents() const;
   std::uint64_t Bytes() const;

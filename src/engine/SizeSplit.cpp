@@ -8,6 +8,9 @@
 #include "engine/RunLog.h"
 #include "engine/SelectionRules.h"
 #include "engine/SplitPage.h"
+#include "engine/StoreText.h"
+#include "store/LNDocument.h"
+#include "store/StoreSizing.h"
 #include "store/LNViewFolder.h"
 
 namespace {
@@ -37,6 +40,27 @@ void MakeSizeDestinationFolder(SizeSplitPage& page, NOTEID noteId, LNViewFolder*
   WriteFolderHeader(fallbackShown.isEmpty() ? *readyName : fallbackShown);
 }
 
+// Sizes count the bytes of the part's file (what it holds once committed),
+// and a copy's growth is bounded from the bytes the source stores, so a part
+// stays within the split size whatever the store keeps compressed.
+bool FitsInPart(const SizeSplitPage& page, std::uint64_t growth) {
+  return page.m_currentSize + growth <= page.m_splitSize;
+}
+
+bool PartHoldsDocuments(const SizeSplitPage& page) { return page.m_commitLedger.CopiedInDatabase() != 0; }
+
+// A document larger than any part can hold: it goes into the part just
+// started, alone, and the next document starts another.
+void NoteOversizedDocument(SizeSplitPage& page, NOTEID sourceId) {
+  const QString path = FromStoreText(page.m_outputDb.GetFilePath());
+  const QString text = QStringLiteral("Document larger than the split size, in a part of its own: note ID %1 in %2")
+                           .arg(sourceId)
+                           .arg(path);
+  page.AddLogRow(text);
+  WriteOversizedDocumentLine(text);
+  page.m_startNewDatabase = true;
+}
+
 void CloseFolder(LNViewFolder& folder) {
   if (folder.IsOpen()) {
     folder.Save(0);
@@ -52,6 +76,7 @@ bool StartNextDatabase(SizeSplitPage& page, QString* path) {
   *path = NextDatabasePath(page);
   page.AddLogRow(QStringLiteral("Creating Database: ") + *path);
   if (!CreateOutputDatabase(page, *path, OutputMode::PerSize)) return false;
+  page.m_currentSize = store::StoredBytes(page.m_outputDb);
   ++page.m_databaseNumber;
   return true;
 }
@@ -60,24 +85,27 @@ bool TransferFolderBySize(SizeSplitPage& page, NOTEID noteId) {
   LNViewFolder destination;
   bool folderReady = false;
   bool databaseFailed = false;
-  const auto rollOverAndPrepare = [&]() {
-    if (page.m_currentSize >= page.m_splitSize) {
-      page.m_fallbackFolderNumber = 0;
-      page.m_startNewDatabase = true;
-      CloseFolder(destination);
-      folderReady = false;
-      if (!FinishOutputDatabase(page)) return false;
+  const auto rollOver = [&]() {
+    page.m_fallbackFolderNumber = 0;
+    CloseFolder(destination);
+    folderReady = false;
+    if (!FinishOutputDatabase(page)) return false;
+    QString path;
+    if (!StartNextDatabase(page, &path)) {
+      WriteDatabaseFailedLine();
+      page.AddLogRow(QStringLiteral("Database cannot be created: ") + path);
+      ReportDatabaseNotMade(page, path);
+      databaseFailed = true;
+      return false;
     }
-    if (page.m_startNewDatabase) {
-      QString path;
-      if (!StartNextDatabase(page, &path)) {
-        WriteDatabaseFailedLine();
-        page.AddLogRow(QStringLiteral("Database cannot be created: ") + path);
-        ReportDatabaseNotMade(page, path);
-        databaseFailed = true;
-        return false;
-      }
-    }
+    return true;
+  };
+  const auto prepareFolder = [&]() {
+    if (databaseFailed) return false;
+    page.m_currentSize = store::StoredBytes(page.m_outputDb);
+    if (!folderReady && PartHoldsDocuments(page) &&
+        !FitsInPart(page, store::NewFolderGrowthBound(page.m_outputDb)) && !rollOver())
+      return false;
     if (!folderReady) {
       destination = LNViewFolder();
       MakeSizeDestinationFolder(page, noteId, &destination);
@@ -85,9 +113,20 @@ bool TransferFolderBySize(SizeSplitPage& page, NOTEID noteId) {
     }
     return true;
   };
-  const bool goOn = TransferFolder(
-      page, destination, noteId, SelectAll, [&page](std::uint32_t size) { page.m_currentSize += size; },
-      rollOverAndPrepare);
+  // Just before a copy: a document that does not fit in the room left starts
+  // the next part; one that fits in no part gets a part of its own.
+  const SelectionRule fitIntoPart = [&](const LNDocument& doc) {
+    // Filing the previous copy may have grown the file since it was measured.
+    page.m_currentSize = store::StoredBytes(page.m_outputDb);
+    const std::uint64_t growth =
+        store::CopyGrowthBound(TessaroApp().m_sourceDb, doc.GetNoteID(), page.m_outputDb);
+    if ((page.m_startNewDatabase || !FitsInPart(page, growth)) && PartHoldsDocuments(page)) {
+      if (!rollOver() || !prepareFolder()) return false;
+    }
+    if (!FitsInPart(page, growth)) NoteOversizedDocument(page, doc.GetNoteID());
+    return true;
+  };
+  const bool goOn = TransferFolder(page, destination, noteId, fitIntoPart, {}, prepareFolder);
   CloseFolder(destination);
   return goOn && !databaseFailed;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The size split: the taken folders' documents into a chain of databases,
-// each filled until the sizes of the documents counted into it reach the
-// split size.
+// each file kept within the split size. A document that does not fit in the
+// room left starts the next database; one larger than the split size gets a
+// database of its own, named in the log.
 
 #include <QString>
 #include <cstdint>

@@ -11,6 +11,7 @@
 #include "engine/RunManifest.h"
 #include "engine/RunProgress.h"
 #include "engine/RunResume.h"
+#include "engine/ShownFolders.h"
 #include "engine/WorkerPage.h"
 #include "store/LNDatabase.h"
 #include "store/LNViewFolder.h"
@@ -32,6 +33,8 @@ class SplitPage : public WorkerPage {
     (void)path;
     (void)reason;
   }
+  // A stopped run removed the output it had begun, as nothing was saved in it.
+  virtual void OutputDatabaseRemoved(const QString& path) { (void)path; }
 
   // The run is over and the page is the user's again: shows the closing
   // message; the wizard's pages also show the summary of what was made.
@@ -49,6 +52,7 @@ class SplitPage : public WorkerPage {
   CommitLedger m_commitLedger;  // what the outputs of this run hold for good
   RunManifest m_manifest;       // the record of this run beside its outputs
   RunResume m_resume;           // set when this run goes on from an interrupted one
+  ShownFolders m_shownFolders;  // the per-folder counts shown so far in this run
   RunAccount m_runAccount;      // what this run made and lost, for its closing message
   RunProgress m_runProgress;    // documents handled and bytes written, for the status line
   // Empty unless the run ended because an output could not be written: then
@@ -70,7 +74,7 @@ class SizeSplitPage : public SplitPage {
   virtual void SetSizeBoxEnabled(bool enabled) = 0;
 
   std::uint64_t m_splitSize = 0;
-  std::uint64_t m_currentSize = 0;
+  std::uint64_t m_currentSize = 0;     // bytes of the current part's file, committed or not
   bool m_startNewDatabase = false;
   std::int32_t m_databaseNumber = 0;  // never reset by a run
 };

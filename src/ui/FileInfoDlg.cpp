@@ -74,8 +74,12 @@ void FileInfoDlg::OfferRecovery(const QString& text) {
   store::JournalRecovery recovery;
   const LNSTATUS status = store::RecoverJournal(path.toStdString(), &recovery);
   if (status != LNNOERROR) {
-    ShowInfo(QStringLiteral("The journal beside '%1' was not rolled back: %2")
-                 .arg(path, QString::fromLatin1(LNStatusText(status))));
+    // The store says why it refused a journal; the user needs that more than the status.
+    const QString why = recovery.refusal.empty()
+                            ? QString()
+                            : QStringLiteral(" (%1)").arg(QString::fromStdString(recovery.refusal));
+    ShowInfo(QStringLiteral("The journal beside '%1' was not rolled back: %2%3")
+                 .arg(path, QString::fromLatin1(LNStatusText(status)), why));
     return;
   }
   reopenWhenDone_ = true;

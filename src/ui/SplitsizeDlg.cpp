@@ -9,7 +9,6 @@
 #include "engine/SizeSplitCheck.h"
 #include "ui/DialogTemplates.h"
 #include "ui/OptionDlg.h"
-#include "ui/ResumeOffer.h"
 #include "ui/RunSummaryDlg.h"
 
 namespace {
@@ -86,7 +85,6 @@ void SplitsizeDlg::OnSplit() {
   if (!ConfirmFreeSpace(options->Tree(), SelectAll, m_outputDir)) return;
   m_splitSize = check.splitSize;
   m_folderTree = &options->Tree();
-  OfferResume(*this, *this);
   app.m_continue = 1;
   Control(SplitRunView::kBack)->setEnabled(false);
   m_currentSize = 0;

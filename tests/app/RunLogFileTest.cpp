@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <QByteArray>
 #include <QDir>
@@ -39,6 +42,23 @@ TEST_F(RunLogFileTest, NewFileStartsWithTheByteOrderMark) {
   EXPECT_EQ(ReadAll(PathOf("new.txt")), Bom()) << "the mark is on disk before any line";
   EXPECT_TRUE(log.Write(QStringLiteral("Ab\r\n")));
   EXPECT_EQ(ReadAll(PathOf("new.txt")), Bom() + Utf16Le(QStringLiteral("Ab\r\n"))) << "no buffering";
+}
+
+TEST_F(RunLogFileTest, NoEmptyLogIsLeftWhenThereIsNoRoomForIt) {
+  // A file size limit below the mark's two bytes stands for a full log folder.
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const rlimit tiny{1, saved.rlim_max};
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+  RunLogFile log;
+  const bool opened = log.Open(PathOf("full.txt"));
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_FALSE(opened);
+  EXPECT_FALSE(log.IsOpen());
+  EXPECT_TRUE(log.Path().isEmpty()) << "the report says that no log was written";
+  EXPECT_FALSE(QFile::exists(PathOf("full.txt")));
 }
 
 TEST_F(RunLogFileTest, ExistingFileIsAppendedToWithoutASecondMark) {

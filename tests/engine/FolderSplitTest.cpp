@@ -13,6 +13,7 @@
 #include "RecordingPages.h"
 #include "SplitTestBase.h"
 #include "engine/FolderSplit.h"
+#include "engine/OutputDatabase.h"
 #include "engine/StoreText.h"
 #include "store/LNNote.h"
 #include "store/LNNotesSession.h"
@@ -340,6 +341,34 @@ TEST_F(FolderSplitTest, StopFromTheUiThreadIsHonouredAndTheWorkerReleasesThePage
   EXPECT_EQ(page_.Messages(), QStringList{kStopped});
   EXPECT_EQ(app_.m_running.load(), 0);
   EXPECT_EQ(app_.m_continue.load(), 1);
+}
+
+TEST_F(FolderSplitTest, FileNamesHoldNoControlCharacters) {
+  // Folder names inside the database stay as they are; only file names change.
+  const struct {
+    const char* name;
+    QString folder;
+    QString fileName;
+  } cases[] = {
+      {"a right-to-left override", QStringLiteral("photo") + QChar(0x202E) + QStringLiteral("gpj.exe"),
+       QStringLiteral("photo_gpj.exe")},
+      {"DEL and a tab", QStringLiteral("a") + QChar(0x7F) + QStringLiteral("b\tc"), QStringLiteral("a_b_c")},
+      {"a C1 control and an isolate", QStringLiteral("x") + QChar(0x85) + QChar(0x2067) + QStringLiteral("y"),
+       QStringLiteral("x__y")},
+      {"letters of other scripts stay", QStringLiteral("Müller שלום"), QStringLiteral("Müller שלום")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FileNameSafe(c.folder), c.fileName) << c.name;
+}
+
+TEST_F(FolderSplitTest, ASecondRunInTheSameSecondTakesTheNextFreeName) {
+  MakeMailbox();
+  OpenSource();
+  Run(true);
+  Run(true);
+  const QString name = QStringLiteral("SelectedfolderBased");
+  EXPECT_EQ(OutputFiles(), (QStringList{name + QStringLiteral("(2)") + kStamp + QStringLiteral(".nsf"),
+                                        name + kStamp + QStringLiteral(".nsf")}));
+  EXPECT_EQ(page_.Messages().back(), kDone);
 }
 
 TEST_F(FolderSplitTest, OneDatabaseThatCannotBeCreatedEndsWithoutSummary) {

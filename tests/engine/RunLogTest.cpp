@@ -186,6 +186,20 @@ TEST_F(RunLogTest, OpenLogIsHeldAgainstOtherOpeners) {
   EXPECT_FALSE(other.Open(LogPath("1-2-2015-9-5-3")));
 }
 
+TEST_F(RunLogTest, ARunInTheSameSecondAsARunningOneTakesTheNextFreeName) {
+  OpenRunLog(RunStamp(Clock::Now()));  // makes the log folder
+  app_.m_logFile.Close();
+  RunLogFile running;
+  ASSERT_TRUE(running.Open(LogPath("1-2-2015-9-5-3")));
+  OpenRunLog(RunStamp(Clock::Now()));
+  EXPECT_EQ(app_.m_logFile.Path(), LogPath("1-2-2015-9-5-3(2)"));
+  RunLogFile third;
+  ASSERT_TRUE(third.Open(LogPath("1-2-2015-9-5-3(3)")));
+  app_.m_logFile.Close();
+  OpenRunLog(RunStamp(Clock::Now()));
+  EXPECT_EQ(app_.m_logFile.Path(), LogPath("1-2-2015-9-5-3(2)")) << "a free log of that second is appended to";
+}
+
 TEST_F(RunLogTest, NextRunGivesThePreviousLogUp) {
   OpenRunLog(RunStamp(Clock::Now()));
   now_ = kRunStart.addSecs(1);

@@ -46,6 +46,16 @@ Counts FromManifest(const QString& path) {
   return perOutput;
 }
 
+// Documents tried and duplicates passed over, over all outputs together.
+std::pair<std::uint64_t, std::uint64_t> Totals(const Counts& counts) {
+  std::pair<std::uint64_t, std::uint64_t> totals;
+  for (const auto& [tried, duplicates] : counts) {
+    totals.first += tried;
+    totals.second += duplicates;
+  }
+  return totals;
+}
+
 Counts FromPlan(const RunPlan& plan) {
   Counts perOutput;
   for (const PlannedOutput& output : plan.outputs)
@@ -123,7 +133,9 @@ TEST_F(RunPlanTest, ThePlanCountsWhatTheRunDoesInEveryWayToSplit) {
   }
 }
 
-TEST_F(RunPlanTest, TheSizeSplitRollsOverWhereThePlanSaysForEverySplitSize) {
+// A part ends where its file fills up, which the plan can only estimate; what
+// goes out over all parts is exact.
+TEST_F(RunPlanTest, TheSizeSplitTakesWhatThePlanSaysForEverySplitSize) {
   for (const std::uint64_t splitSize : {1ull, 900ull, 2500ull, 100000ull}) {
     SCOPED_TRACE(splitSize);
     RecordingSizePage page;
@@ -136,7 +148,8 @@ TEST_F(RunPlanTest, TheSizeSplitRollsOverWhereThePlanSaysForEverySplitSize) {
     page.m_startNewDatabase = true;
     app_.m_running = 1;
     RunSizeSplit(page);
-    EXPECT_EQ(FromPlan(plan), FromManifest(page.m_manifest.Path()));
+    EXPECT_TRUE(plan.partsEstimated);
+    EXPECT_EQ(Totals(FromPlan(plan)), Totals(FromManifest(page.m_manifest.Path())));
     QDir(OutputDir()).removeRecursively();
     QDir().mkpath(OutputDir());
     SetClock(now_.addSecs(5));

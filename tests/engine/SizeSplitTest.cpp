@@ -1,7 +1,10 @@
-// The size run: roll-over at the split size, numbering, duplicates across
-// the chain, failures and Stop.
+// The size run: parts whose files stay within the split size, a part of its
+// own for a larger document, numbering, duplicates across the chain,
+// failures and Stop.
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "MailboxBuilder.h"
 #include "RecordingPages.h"
@@ -65,39 +68,66 @@ class SizeSplitTest : public SplitTestBase {
   RecordingSizePage page_;
 };
 
-TEST_F(SizeSplitTest, ADatabaseRollsOverWhenItsDocumentsReachTheSplitSize) {
-  MakeMailbox();
-  OpenSource();
-  const std::uint64_t size = MailSize();
-  const struct {
-    const char* name;
-    std::uint64_t splitSize;
-    std::vector<std::vector<std::string>> inboxPerDatabase;
-  } cases[] = {
-      {"exactly two mails", 2 * size, {{"m1", "m2"}, {"m3"}}},
-      {"one byte less than two mails", 2 * size - 1, {{"m1", "m2"}, {"m3"}}},
-      {"one byte more than two mails", 2 * size + 1, {{"m1", "m2", "m3"}}},
-      {"a mail larger than the split size", size / 2, {{"m1"}, {"m2"}, {"m3"}}},
-  };
-  for (const auto& c : cases) {
-    for (const QString& file : OutputFiles()) QFile::remove(QDir(OutputDir()).filePath(file));
-    SetClock(QDateTime(QDate(2026, 12, 14), QTime(9, 5, 3)));
-    page_.m_databaseNumber = 0;
-    Run(c.splitSize);
-    for (std::size_t i = 0; i < c.inboxPerDatabase.size(); ++i) {
-      EXPECT_EQ(Chain(static_cast<int>(i), "Inbox"), c.inboxPerDatabase[i]) << c.name << " database " << i;
+TEST_F(SizeSplitTest, EveryPartsFileStaysWithinTheSplitSize) {
+  constexpr int kMails = 24;
+  {
+    MailboxBuilder box(SourcePath());
+    const NOTEID inbox = box.Folder("Inbox");
+    for (int i = 0; i < kMails; ++i) {
+      TestMail mail = MailWithSubject("m");
+      mail.bodyBytes = 30000 + (i * 37 % 11) * 20000;  // 30 to 230 kB, in no order
+      box.Mail(mail, {inbox});
     }
+    box.Finish();
   }
+  OpenSource();
+  constexpr std::uint64_t kSplit = 1200000;
+  Run(kSplit);
+  const QStringList parts = OutputFiles();
+  ASSERT_GE(parts.size(), 3);
+  std::size_t documents = 0;
+  for (const QString& part : parts) {
+    const std::uint64_t bytes = QFileInfo(QDir(OutputDir()).filePath(part)).size();
+    EXPECT_LE(bytes, kSplit) << part.toStdString();
+    EXPECT_GT(bytes, kSplit / 3) << part.toStdString() << ": a part is filled, not closed early";
+    documents += DocumentCount(part);
+  }
+  EXPECT_EQ(documents, static_cast<std::size_t>(kMails)) << "each document once";
+  EXPECT_TRUE(page_.Rows().filter(QStringLiteral("larger than the split size")).isEmpty());
+}
+
+TEST_F(SizeSplitTest, ADocumentLargerThanTheSplitSizeGetsAPartOfItsOwn) {
+  {
+    MailboxBuilder box(SourcePath());
+    const NOTEID inbox = box.Folder("Inbox");
+    box.Mail(MailWithSubject("small before"), {inbox});
+    TestMail big = MailWithSubject("big");
+    big.bodyBytes = 1500000;
+    box.Mail(big, {inbox});
+    box.Mail(MailWithSubject("small after"), {inbox});
+    box.Finish();
+  }
+  OpenSource();
+  Run(1000000);
+  EXPECT_EQ(Chain(0, "Inbox"), (std::vector<std::string>{"small before"}));
+  EXPECT_EQ(Chain(1, "Inbox"), (std::vector<std::string>{"big"}));
+  EXPECT_EQ(Chain(2, "Inbox"), (std::vector<std::string>{"small after"}));
+  const QStringList named = page_.Rows().filter(QStringLiteral("larger than the split size"));
+  ASSERT_EQ(named.size(), 1);
+  EXPECT_TRUE(named[0].endsWith(QDir(OutputDir()).filePath(ChainFile(1)))) << named[0].toStdString();
+  EXPECT_TRUE(LogText().contains(named[0]));
+  for (int part : {0, 2}) EXPECT_LE(QFileInfo(QDir(OutputDir()).filePath(ChainFile(part))).size(), 1000000);
 }
 
 TEST_F(SizeSplitTest, AMailInTwoFoldersIsCopiedOnceIntoTheDatabaseCurrentWhenFirstMet) {
   MakeMailbox();
   OpenSource();
-  Run(2 * static_cast<std::uint64_t>(MailSize()));
-  EXPECT_EQ(Chain(0, "Inbox"), (std::vector<std::string>{"m1", "m2"}));
-  EXPECT_EQ(Chain(1, "Inbox"), (std::vector<std::string>{"m3"}));
-  EXPECT_EQ(Chain(1, "Archive"), (std::vector<std::string>{"m4"}));
-  EXPECT_EQ(OutputFiles().size(), 2);
+  Run(MailSize());  // smaller than any part: a part per mail
+  EXPECT_EQ(Chain(0, "Inbox"), (std::vector<std::string>{"m1"}));
+  EXPECT_EQ(Chain(1, "Inbox"), (std::vector<std::string>{"m2"}));
+  EXPECT_EQ(Chain(2, "Inbox"), (std::vector<std::string>{"m3"}));
+  EXPECT_EQ(Chain(3, "Archive"), (std::vector<std::string>{"m4"}));
+  EXPECT_EQ(OutputFiles().size(), 4);
   EXPECT_EQ(page_.Messages(), QStringList{QStringLiteral(
                                   "Splitting process for selected file has been done successfully.")});
   EXPECT_EQ(page_.Rows().last(), QStringLiteral("Work Completed !!!"));

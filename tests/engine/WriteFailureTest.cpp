@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <map>
 #include <set>
 
 #include "FailingVfs.h"
@@ -70,6 +71,25 @@ class WriteFailureTest : public SplitTestBase {
     for (auto match = kLost.globalMatch(log); match.hasNext();)
       saved.erase(match.next().captured(1).toUInt());
     return saved;
+  }
+
+  // The "Items Save" of each folder's last row in the log list: its summary,
+  // or the row that shows its committed count after a failed write.
+  std::uint64_t SavedByFolderRows() const {
+    static const QRegularExpression kSaved(QStringLiteral("Items Save: (\\d+)"));
+    static const QRegularExpression kCorrected(QStringLiteral("^After the failed write, folder (.*): Total"));
+    std::map<QString, std::uint64_t> saved;
+    QString folder;
+    for (const QString& row : page_->Rows()) {
+      if (row.startsWith(QStringLiteral("Processing Folder: "))) folder = row.mid(19);
+      const auto corrected = kCorrected.match(row);
+      const auto count = kSaved.match(row);
+      if (count.hasMatch())
+        saved[corrected.hasMatch() ? corrected.captured(1) : folder] = count.captured(1).toULongLong();
+    }
+    std::uint64_t total = 0;
+    for (const auto& [name, count] : saved) total += count;
+    return total;
   }
 
   std::set<std::string> SourceUnids(const std::set<NOTEID>& ids) const {
@@ -149,6 +169,7 @@ TEST_F(WriteFailureTest, SavedMeansCommittedWhereverTheDiskFails) {
     const std::uint64_t reported = page_->m_commitLedger.SavedInRun();
     const std::set<NOTEID> savedByLog = SavedByLog();
     EXPECT_EQ(savedByLog.size(), reported) << c.name;
+    EXPECT_EQ(SavedByFolderRows(), reported) << c.name << ": the log list's per-folder counts";
     const QStringList outputs = OutputFiles();
     std::set<std::string> present;
     for (const QString& output : outputs) {

@@ -350,6 +350,38 @@ TEST_F(SplitCliFailureTest, EveryFailureHasItsExitCodeReportAndMessage) {
        1,
        {QStringLiteral("disk is full")},
        {}},
+      {"a file size limit (ulimit -f), its signal not ignored by the parent",
+       [&]() {
+         return Split(Args("folders", demo, Out()), [] {
+           signal(SIGXFSZ, SIG_DFL);
+           const rlimit limit{3000000, 3000000};  // the output's first commit cannot fit
+           setrlimit(RLIMIT_FSIZE, &limit);
+         });
+       },
+       11,
+       {},
+       [](const QJsonObject& report) {
+         EXPECT_TRUE(report.value(QStringLiteral("writeFailure"))
+                         .toString()
+                         .startsWith(QStringLiteral("Disk is full")));
+         EXPECT_TRUE(report.value(QStringLiteral("outputs")).toArray().isEmpty())
+             << "removed: nothing was saved";
+         const QJsonArray notMade = report.value(QStringLiteral("databasesNotMade")).toArray();
+         ASSERT_EQ(notMade.size(), 1);
+         EXPECT_TRUE(notMade[0]
+                         .toObject()
+                         .value(QStringLiteral("reason"))
+                         .toString()
+                         .contains(QStringLiteral("removed")));
+         // Nothing reached the output: every folder shown before is shown again with 0 saved.
+         int corrected = 0;
+         for (const QJsonValue& row : report.value(QStringLiteral("rows")).toArray()) {
+           if (!row.toString().startsWith(QStringLiteral("After the failed write"))) continue;
+           ++corrected;
+           EXPECT_TRUE(row.toString().contains(QStringLiteral("Items Save: 0 ,"))) << row.toString().toStdString();
+         }
+         EXPECT_GT(corrected, 0);
+       }},
       {"a file given as the output folder",
        [&]() { return Split(Args("folders", demo, demo)); },
        5,
@@ -403,7 +435,7 @@ TEST_F(SplitCliFailureTest, RecoverAppliesOnlyAJournalWrittenForTheFile) {
     const char* says;  // on standard output when it succeeds, else on standard error
   } cases[] = {
       {"a killed writer's journal", killed, 0, "rolled back the interrupted write"},
-      {"a journal from another file", stray, 1, "was not written for"},
+      {"a journal from another file", stray, 1, "refused to apply"},
       {"no journal", clean, 1, "no journal beside"},
   };
   for (const auto& c : cases) {

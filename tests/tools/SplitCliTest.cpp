@@ -1,5 +1,7 @@
 // tessaro-split end to end: the built program on a generated demo mailbox.
 
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -124,39 +126,62 @@ TEST_F(SplitCliTest, BadInputGivesAClearMessageAndItsExitCode) {
   ASSERT_TRUE(text.open(QIODevice::WriteOnly));
   text.write("hello");
   text.close();
+  const QString loop = dir_.filePath(QStringLiteral("loop.nsf"));
+  ASSERT_TRUE(QFile::link(loop, loop));
+  const QString fifo = dir_.filePath(QStringLiteral("fifo.nsf"));
+  ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+  const QString tooLong = dir_.filePath(QString(300, QLatin1Char('x')) + QStringLiteral(".nsf"));
+  const auto folders = [this](const QString& source) {
+    return QStringList{QStringLiteral("--mode"), QStringLiteral("folders"), source, Out()};
+  };
   const struct {
     const char* name;
     QStringList args;
     int exitCode;
+    const char* says;  // on standard error, and as the JSON refusal's reason
   } cases[] = {
-      {"no action", {Demo()}, 2},
-      {"unknown mode", {QStringLiteral("--mode"), QStringLiteral("weekly"), Demo(), Out()}, 2},
-      {"missing source",
-       {QStringLiteral("--mode"), QStringLiteral("folders"), dir_.filePath(QStringLiteral("none.nsf")),
-        Out()},
-       3},
-      {"not a database", {QStringLiteral("--mode"), QStringLiteral("folders"), text.fileName(), Out()}, 4},
+      {"no action", {Demo()}, 2, "--mode"},
+      {"unknown mode", {QStringLiteral("--mode"), QStringLiteral("weekly"), Demo(), Out()}, 2, "weekly"},
+      {"missing source", folders(dir_.filePath(QStringLiteral("none.nsf"))), 3, "it does not exist"},
+      {"a folder as the source", folders(dir_.path()), 3, "it is a folder"},
+      {"a loop of links as the source", folders(loop), 3, "loop of symbolic links"},
+      {"a FIFO as the source", folders(fifo), 3, "a pipe (FIFO)"},
+      {"too long a name", folders(tooLong), 3, "too long"},
+      {"not a database", folders(text.fileName()), 4, "text.nsf"},
       {"missing output directory",
-       {QStringLiteral("--mode"), QStringLiteral("folders"), Demo(),
-        dir_.filePath(QStringLiteral("nowhere"))},
-       5},
+       {QStringLiteral("--mode"), QStringLiteral("folders"), Demo(), dir_.filePath(QStringLiteral("nowhere"))},
+       5,
+       "does not exist"},
       {"unknown folder",
        {QStringLiteral("--mode"), QStringLiteral("folders"), Demo(), Out(), QStringLiteral("--folder"),
         QStringLiteral("Nope")},
-       7},
+       7,
+       "Nope"},
       {"end before start",
        {QStringLiteral("--mode"), QStringLiteral("date"), Demo(), Out(), QStringLiteral("--range"),
         QStringLiteral("2024-02-01..2024-01-01")},
-       7},
+       7,
+       "End date"},
       {"size below 30 MB",
        {QStringLiteral("--mode"), QStringLiteral("size"), Demo(), Out(), QStringLiteral("--size"),
         QStringLiteral("29")},
-       7},
+       7,
+       ""},
   };
   for (const auto& c : cases) {
     const Result run = Split(c.args);
     EXPECT_EQ(run.exitCode, c.exitCode) << c.name << ": " << run.err.toStdString();
-    EXPECT_FALSE(run.err.isEmpty()) << c.name;
+    EXPECT_TRUE(run.err.contains(c.says)) << c.name << ": " << run.err.toStdString();
+    EXPECT_TRUE(run.out.isEmpty()) << c.name;
+
+    const Result json = Split(c.args + QStringList{QStringLiteral("--json")});
+    const QJsonObject refusal = json.Json();
+    EXPECT_EQ(json.exitCode, c.exitCode) << c.name;
+    EXPECT_EQ(refusal.value(QStringLiteral("exitCode")).toInt(), c.exitCode) << c.name << ": " << json.out.toStdString();
+    EXPECT_TRUE(refusal.value(QStringLiteral("result")).toString().startsWith(QStringLiteral("refused"))) << c.name;
+    const QString reason = refusal.value(QStringLiteral("reason")).toString();
+    EXPECT_FALSE(reason.isEmpty()) << c.name;
+    EXPECT_TRUE(reason.contains(QString::fromUtf8(c.says))) << c.name << ": " << reason.toStdString();
   }
 }
 

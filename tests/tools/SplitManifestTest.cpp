@@ -338,7 +338,21 @@ TEST_F(SplitManifestTest, ThePlanWritesNothingAndItsCountsEqualTheRunsInEveryMod
                             output.toObject().value(QStringLiteral("duplicates")).toInteger());
     }
     const QString manifest = run.Json().value(QStringLiteral("manifest")).toString();
-    EXPECT_EQ(fromPlan, TriedAndDuplicates(manifest));
+    if (planned.value(QStringLiteral("partsEstimated")).toBool()) {
+      // Size parts end where their files fill up, which the plan estimates:
+      // over all parts, what goes out is exact.
+      const auto sum = [](const std::vector<std::pair<qint64, qint64>>& counts) {
+        std::pair<qint64, qint64> total;
+        for (const auto& [tried, duplicates] : counts) {
+          total.first += tried;
+          total.second += duplicates;
+        }
+        return total;
+      };
+      EXPECT_EQ(sum(fromPlan), sum(TriedAndDuplicates(manifest)));
+    } else {
+      EXPECT_EQ(fromPlan, TriedAndDuplicates(manifest));
+    }
     // What the plan could not check is what the run found damaged at most.
     EXPECT_LE(Count(run.Json(), "errors"), planned.value(QStringLiteral("unchecked")).toInteger());
     EXPECT_EQ(planned.value(QStringLiteral("notOpened")).toInteger(), Count(run.Json(), "warnings"));

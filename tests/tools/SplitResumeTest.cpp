@@ -167,13 +167,20 @@ TEST_P(SplitResumeTest, AResumedRunEndsWithTheOutputsOfAnUninterruptedOne) {
     RecoverOutputs(out);
     const QString manifest = ManifestIn(out);
     const Result resumed = Split({QStringLiteral("--resume"), manifest, QStringLiteral("--json")});
+    if (std::string(GetParam().name) == "size") {
+      // A size part ends where its file fills up, and a file rolled back
+      // after a kill fills up differently: such a run is refused, not resumed.
+      EXPECT_EQ(resumed.exitCode, 7);
+      EXPECT_EQ(resumed.Json().value(QStringLiteral("exitCode")).toInteger(), 7);
+      continue;
+    }
     ExpectFinished(resumed, point.name);
+    const Result verify = Split({QStringLiteral("--verify"), manifest});
+    EXPECT_EQ(verify.exitCode, 0) << verify.out.toStdString();
     EXPECT_EQ(resumed.Json().value(QStringLiteral("documentsCopied")).toInteger(),
               uninterrupted.Json().value(QStringLiteral("documentsCopied")).toInteger());
     EXPECT_EQ(resumed.Json().value(QStringLiteral("outputs")).toArray().size(),
               uninterrupted.Json().value(QStringLiteral("outputs")).toArray().size());
-    const Result verify = Split({QStringLiteral("--verify"), manifest});
-    EXPECT_EQ(verify.exitCode, 0) << verify.out.toStdString();
     EXPECT_TRUE(FiledDocuments(manifest) == expected)
         << "the resumed outputs differ from the uninterrupted run's";
     const Result again = Split({QStringLiteral("--resume"), manifest});

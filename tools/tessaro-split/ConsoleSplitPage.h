@@ -26,10 +26,13 @@ class ConsoleSplitPage : public Page {
   void ShowMessage(const QString& text, WorkerPage::MessageStyle) override { messages.append(text); }
   void OutputDatabaseMade(const QString& path) override { made.append(path); }
   void OutputDatabaseNotMade(const QString& path, const QString& reason) override {
+    made.removeAll(path);  // made, then removed after a failed write
     notMade.push_back({path, reason});
     std::fprintf(stderr, "tessaro-split: database '%s' not created: %s\n", qPrintable(path),
                  qPrintable(reason));
   }
+  // The log rows say so; the report lists only what is on disk.
+  void OutputDatabaseRemoved(const QString& path) override { made.removeAll(path); }
 
   QStringList rows;
   QStringList messages;

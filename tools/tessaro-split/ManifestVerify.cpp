@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "Refusal.h"
 #include "SplitRunner.h"
 #include "app/TessaroApp.h"
 #include "engine/ContentDigest.h"
@@ -97,12 +98,55 @@ class Checker {
     }
   }
 
+  // The documents an output's records account for: saved there, or passed
+  // over there for a reason other than being handled already or unreadable.
+  static std::set<NOTEID> AccountedIn(const ManifestContents& contents, const ManifestOutput& output) {
+    std::set<NOTEID> accounted;
+    for (const ManifestDocument& document : output.documents) accounted.insert(document.noteId);
+    for (const QJsonObject& passed : contents.passedOver) {
+      const QString reason = passed.value(QStringLiteral("reason")).toString();
+      if (passed.value(QStringLiteral("output")).toString() == output.path &&
+          reason != QLatin1String("duplicate") && reason != QLatin1String("cannot be opened"))
+        accounted.insert(static_cast<NOTEID>(passed.value(QStringLiteral("noteId")).toInteger()));
+    }
+    return accounted;
+  }
+
+  // Size parts end where the files fill up, which the plan only estimates:
+  // the parts together must account for exactly the planned documents.
+  void CheckAccountingAcrossParts(const ManifestContents& contents, const std::vector<const ManifestOutput*>& kept,
+                                  const RunPlan& plan) {
+    std::set<NOTEID> accounted;
+    for (const ManifestOutput* output : kept) accounted.merge(AccountedIn(contents, *output));
+    std::set<NOTEID> planned;
+    for (const PlannedOutput& output : plan.outputs) planned.insert(output.documentIds.begin(), output.documentIds.end());
+    for (const NOTEID id : planned) {
+      if (accounted.count(id) != 0) continue;
+      Differ(QStringLiteral("document not accounted for"),
+             QStringLiteral("note %1 of the source is selected but neither saved nor said why%2")
+                 .arg(id)
+                 .arg(contents.stopped ? QStringLiteral(" (the run was stopped)") : QString()));
+    }
+    for (const ManifestOutput* output : kept) {
+      for (const ManifestDocument& document : output->documents) {
+        if (planned.count(document.noteId) == 0) {
+          Differ(QStringLiteral("document not selected"),
+                 QStringLiteral("%1: %2 is not selected by the run's options").arg(output->path, Name(document)));
+        }
+      }
+    }
+  }
+
   void CheckAccounting(const ManifestContents& contents, const RunPlan& plan) {
     // An output that a stop left empty was removed and, on resume, made anew:
     // it holds nothing and stands for no part of the plan.
     std::vector<const ManifestOutput*> kept;
     for (const ManifestOutput& output : contents.outputs) {
       if (!output.removed) kept.push_back(&output);
+    }
+    if (plan.partsEstimated) {
+      CheckAccountingAcrossParts(contents, kept, plan);
+      return;
     }
     if (plan.outputs.size() != kept.size()) {
       Differ(QStringLiteral("outputs differ"),
@@ -112,14 +156,7 @@ class Checker {
     }
     for (std::size_t i = 0; i < std::min(plan.outputs.size(), kept.size()); ++i) {
       const ManifestOutput& output = *kept[i];
-      std::set<NOTEID> accounted;
-      for (const ManifestDocument& document : output.documents) accounted.insert(document.noteId);
-      for (const QJsonObject& passed : contents.passedOver) {
-        const QString reason = passed.value(QStringLiteral("reason")).toString();
-        if (passed.value(QStringLiteral("output")).toString() == output.path &&
-            reason != QLatin1String("duplicate") && reason != QLatin1String("cannot be opened"))
-          accounted.insert(static_cast<NOTEID>(passed.value(QStringLiteral("noteId")).toInteger()));
-      }
+      const std::set<NOTEID> accounted = AccountedIn(contents, output);
       const std::set<NOTEID> planned(plan.outputs[i].documentIds.begin(), plan.outputs[i].documentIds.end());
       for (const NOTEID id : planned) {
         if (accounted.count(id) != 0) continue;
@@ -306,6 +343,7 @@ int RunVerifyCommand(const SplitOptions& options) {
   TessaroApp().m_session.Term(0);
   if (!read) {
     std::fprintf(stderr, "tessaro-split: %s\n", qPrintable(error));
+    NoteRefusal(error);
     return kExitSourceMissing;
   }
   if (options.json) {

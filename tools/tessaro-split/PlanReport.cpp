@@ -33,6 +33,7 @@ QJsonObject PlanJson(const RunPlan& plan, const QString& mode, const QString& so
       {QStringLiteral("mode"), mode},
       {QStringLiteral("source"), source},
       {QStringLiteral("outputs"), outputs},
+      {QStringLiteral("partsEstimated"), plan.partsEstimated},
       {QStringLiteral("documents"), Number(plan.Documents())},
       {QStringLiteral("bytes"), Number(plan.Bytes())},
       {QStringLiteral("duplicates"), Number(plan.Duplicates())},
@@ -58,6 +59,10 @@ QString PlanText(const RunPlan& plan, const QString& mode, const QString& source
                  .arg(Megabytes(output.bytes))
                  .arg(output.duplicates);
     lines << QStringLiteral("    folders: %1").arg(output.folders.join(QStringLiteral(", ")));
+  }
+  if (plan.partsEstimated) {
+    lines << QStringLiteral(
+        "  (where one part ends is an estimate: the split measures each part's file as it is written)");
   }
   lines << QStringLiteral("Documents: %1 (%2)").arg(plan.Documents()).arg(Megabytes(plan.Bytes()));
   lines << QStringLiteral("Duplicates passed over: %1").arg(plan.Duplicates());

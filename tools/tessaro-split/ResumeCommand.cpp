@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <cstdio>
 
+#include "Refusal.h"
 #include "SplitRunner.h"
 #include "engine/ManifestContents.h"
 #include "engine/SourceIdentity.h"
@@ -11,6 +12,7 @@ namespace {
 
 int Refuse(const QString& message, int exitCode) {
   std::fprintf(stderr, "tessaro-split: %s\n", qPrintable(message));
+  NoteRefusal(message);
   return exitCode;
 }
 
@@ -56,6 +58,13 @@ int RunResumeCommand(const SplitOptions& given) {
     }
   }
   SplitOptions options = SplitOptionsFromJson(contents->Options());
+  // A size part ends where its file fills up, and a file rolled back after a
+  // kill fills up differently, so going on could not give the run's parts.
+  if (options.mode == QLatin1String("size")) {
+    return Refuse(QStringLiteral("a split by size cannot be resumed: its parts end where their files fill up; "
+                                 "split again into an empty folder"),
+                  kExitBadValue);
+  }
   options.json = given.json;
   options.resumeManifest = manifest;
   return RunSplitCommand(options);

@@ -37,7 +37,8 @@ bool RunReport::OutputUnreadable() const {
 }
 
 bool RunReport::HasLosses() const {
-  return warnings != 0 || errors != 0 || !notMade.empty() || !rangesSkipped.empty() || OutputUnreadable() ||
+  return warnings != 0 || errors != 0 || !notMade.empty() || !rangesSkipped.empty() || !damagedFolders.isEmpty() ||
+         OutputUnreadable() ||
          DocumentsHeld() < countedSaved;
 }
 
@@ -93,6 +94,7 @@ QJsonObject RunReport::Json() const {
           {QStringLiteral("errors"), Counted(errors, kErrorReason)},
           {QStringLiteral("databasesNotMade"), failed},
           {QStringLiteral("rangesSkipped"), skipped},
+          {QStringLiteral("damagedFolders"), QJsonArray::fromStringList(damagedFolders)},
           {QStringLiteral("stopped"), stopSignal != 0},
           {QStringLiteral("signal"), stopSignal != 0 ? QJsonValue(SignalName(stopSignal)) : QJsonValue()},
           {QStringLiteral("writeFailure"), writeFailure.isEmpty() ? QJsonValue() : QJsonValue(writeFailure)},
@@ -121,6 +123,11 @@ QString RunReport::Text() const {
     lines << QStringLiteral("  range %1 (%2 .. %3): %4")
                  .arg(range.index)
                  .arg(range.start, range.end, range.reason);
+  }
+  if (!damagedFolders.isEmpty()) {
+    lines << QStringLiteral("Damaged folders passed over (%1): %2")
+                 .arg(damagedFolders.size())
+                 .arg(damagedFolders.join(QStringLiteral(", ")));
   }
   lines << QStringLiteral("Documents copied: %1").arg(DocumentsHeld());
   lines << QStringLiteral("Warnings: %1 (%2)").arg(warnings).arg(kWarningReason);

@@ -35,6 +35,7 @@ class RunReport {
   std::vector<Output> outputs;
   std::vector<NotMade> notMade;
   std::vector<SkippedRange> rangesSkipped;
+  QStringList damagedFolders;      // selected folders whose design is damaged: passed over
   std::uint64_t warnings = 0;      // documents that could not be opened, this run
   std::uint64_t errors = 0;        // documents that could not be copied, this run
   std::uint64_t countedSaved = 0;  // what the run counted as saved (committed to its outputs)

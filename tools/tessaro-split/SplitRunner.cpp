@@ -13,10 +13,12 @@
 #include "ConsoleScanPages.h"
 #include "ConsoleSplitPage.h"
 #include "PlanReport.h"
+#include "Refusal.h"
 #include "RunReport.h"
 #include "app/AppPaths.h"
 #include "app/TessaroApp.h"
 #include "engine/Clock.h"
+#include "engine/DamagedFolders.h"
 #include "engine/DatePeriods.h"
 #include "engine/FailureText.h"
 #include "engine/FolderSplit.h"
@@ -36,7 +38,10 @@
 
 namespace {
 
-void Fail(const QString& message) { std::fprintf(stderr, "tessaro-split: %s\n", qPrintable(message)); }
+void Fail(const QString& message) {
+  std::fprintf(stderr, "tessaro-split: %s\n", qPrintable(message));
+  NoteRefusal(message);
+}
 
 volatile std::sig_atomic_t g_stopSignal = 0;
 
@@ -256,6 +261,7 @@ void TakeFromPage(const Page& page, RunReport& report) {
   report.notMade = page.notMade;
   report.writeFailure = page.m_writeFailure;
   report.manifest = page.m_manifest.Path();
+  report.damagedFolders = SelectedDamagedFolders(*page.m_folderTree, DamagedFolderNames());
   for (const QString& path : page.made) report.outputs.push_back({path, DocumentsIn(path)});
 }
 
@@ -388,9 +394,8 @@ int RefuseSource(const SplitOptions& options, LNSTATUS status) {
 }
 
 int CheckPaths(const SplitOptions& options) {
-  const QFileInfo source(options.source);
-  if (!source.exists() || !source.isFile() || !source.isReadable()) {
-    Fail(QStringLiteral("cannot read the source '%1'").arg(options.source));
+  if (const auto cause = SourceUnreadableCause(options.source)) {
+    Fail(QStringLiteral("cannot read the source '%1': %2").arg(options.source, *cause));
     return kExitSourceMissing;
   }
   if (options.action != SplitOptions::Action::Split) return kExitOk;

@@ -252,8 +252,8 @@ void StoreTool::Recover(const std::vector<std::string>& args) {
   const LNSTATUS status = store::RecoverJournal(path, &recovery);
   if (status == LNERR_NOT_FOUND) throw ToolError::Failure("no journal beside " + path + " (" + journal + ")");
   if (status == LNERR_JOURNAL_MISMATCH) {
-    throw ToolError::Failure(journal + " was not written for " + path +
-                             " (its first page does not match the file's header); nothing was changed");
+    throw ToolError::Failure("refused to apply " + journal + " to " + path + ": " + recovery.refusal +
+                             "; nothing was changed");
   }
   if (status != LNNOERROR) throw ToolError::Failure("cannot recover " + path + ": " + StatusText(status));
   if (recovery.journalWasEmpty) {

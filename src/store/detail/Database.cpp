@@ -1,9 +1,13 @@
 #include "store/detail/Database.h"
 
 #include "store/detail/HandleRegistry.h"
+#include "store/detail/IdentityStamp.h"
 #include "store/detail/StoreFile.h"
+#include "store/detail/StoreIdentity.h"
 
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace store_detail {
 namespace {
@@ -65,8 +69,9 @@ LNSTATUS OpenFailure(int rc) {
 // A write that SQLite refused. A file system without room, or a file that may
 // grow no larger, has its own status: SQLite reports only some of those as
 // SQLITE_FULL and the others as a plain write error, so the file is asked.
-LNSTATUS FailedWriteStatus(const std::string& path, int rc) {
-  return (rc & 0xFF) == SQLITE_FULL || NoRoomToGrow(path) ? LNERR_DISK_FULL : LNERR_IO;
+LNSTATUS FailedWriteStatus(const std::string& path, int rc, int systemError) {
+  const bool noRoom = systemError == ENOSPC || systemError == EDQUOT || systemError == EFBIG;
+  return (rc & 0xFF) == SQLITE_FULL || noRoom || NoRoomToGrow(path) ? LNERR_DISK_FULL : LNERR_IO;
 }
 
 }  // namespace
@@ -101,7 +106,8 @@ LNSTATUS Database::InitializeNewFile() {
         ";PRAGMA user_version=" + std::to_string(kFormatVersion) + ";";
     const std::string meta =
         "INSERT INTO meta(key, value) VALUES('next_note_id', " + std::to_string(kFirstNoteId) + ");";
-    status = Exec(("BEGIN;" + stamp + kSchema + meta + "COMMIT;").c_str());
+    const std::string identity = IdentityViewSql({NewStoreIdentity(), JournalNonceText(0)}) + ";";
+    status = Exec(("BEGIN;" + stamp + kSchema + identity + meta + "COMMIT;").c_str());
   }
   if (status == LNNOERROR) status = LoadState();
   if (status == LNNOERROR) handle_ = HandleRegistry::Instance().Register(shared_from_this());
@@ -111,10 +117,10 @@ LNSTATUS Database::InitializeNewFile() {
 LNSTATUS Database::Open() {
   if (IsOpen()) return LNNOERROR;
   LNSTATUS status = ProbeStoreFile(path_.str());
-  // A reader never rolls a journal into the file: the journal may be a killed
-  // writer's or may have come from another copy of the file, and only
-  // `tessaro-store recover` tells the two apart.
-  if (status == LNNOERROR && !IsWritable()) status = ProbeJournal(path_.str());
+  // Neither a reader nor a writer rolls a journal into the file: the journal
+  // may be a killed writer's or may have come from another copy of the file,
+  // and only `tessaro-store recover` tells the two apart.
+  if (status == LNNOERROR) status = ProbeJournal(path_.str());
   if (status != LNNOERROR) return status;
   status = Connect(IsWritable() ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY);
   if (status == LNNOERROR) status = Configure();
@@ -180,6 +186,7 @@ LNSTATUS Database::LoadState() {
   formatVersion_ = static_cast<std::uint32_t>(versionRow.Int(0));
   committedLimit_ = nextNoteId_;
   writeFailure_ = LNNOERROR;
+  if (IsWritable()) storeIdentity_ = ReadStoreIdentity(conn_);
   return LNNOERROR;
 }
 
@@ -187,7 +194,8 @@ LNSTATUS Database::Exec(const char* sql) {
   const int rc = sqlite3_exec(conn_, sql, nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) return LNNOERROR;
   if (rc == SQLITE_READONLY_ROLLBACK) return LNERR_READ_ONLY;
-  if ((rc & 0xFF) == SQLITE_IOERR || (rc & 0xFF) == SQLITE_FULL) return FailedWriteStatus(path_.str(), rc);
+  if ((rc & 0xFF) == SQLITE_IOERR || (rc & 0xFF) == SQLITE_FULL)
+    return FailedWriteStatus(path_.str(), rc, sqlite3_system_errno(conn_));
   return OpenFailure(rc);
 }
 
@@ -217,7 +225,8 @@ LNSTATUS Database::Close() {
 void Database::RollBackOwnJournal() {
   if (::access(JournalPath(path_.str()).c_str(), F_OK) != 0) return;
   sqlite3* conn = nullptr;
-  if (sqlite3_open_v2(SqliteFileName(path_.str()).c_str(), &conn, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+  if (sqlite3_open_v2(SqliteFileName(path_.str()).c_str(), &conn, SQLITE_OPEN_READWRITE, nullptr) ==
+      SQLITE_OK)
     sqlite3_exec(conn, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
   sqlite3_close(conn);
 }
@@ -240,6 +249,8 @@ void Database::Disconnect() {
   CloseBodyReader();
   CloseBodyWriter();
   for (Statement& statement : statements_) statement.Finalize();
+  pageCount_.Finalize();
+  pageSize_ = 0;
   sqlite3_close(conn_);  // rolls back whatever was not committed
   conn_ = nullptr;
   inTransaction_ = false;
@@ -262,9 +273,16 @@ LNSTATUS Database::EnsureTransaction() {
   }
   inTransaction_ = true;
   // Rewriting the format version makes the header page the journal's first
-  // record, which is how a recovery tells that a journal belongs to the file.
+  // record, which is how a recovery tells that a journal belongs to the file;
+  // the journal's nonce beside the identity tells, should this transaction
+  // write page 1, that the file's page 1 came from this journal's write.
   // The file's own version: an older store written to stays of its format.
-  return Exec(("PRAGMA user_version=" + std::to_string(formatVersion_)).c_str());
+  LNSTATUS status = Exec(("PRAGMA user_version=" + std::to_string(formatVersion_)).c_str());
+  if (status == LNNOERROR && storeIdentity_) {
+    const int rc = StampJournalNonce(conn_, *storeIdentity_, JournalPath(path_.str()));
+    if (rc != SQLITE_OK) status = WriteFailed(rc);
+  }
+  return status;
 }
 
 LNSTATUS Database::NoteWritten(std::uint32_t size) {
@@ -304,6 +322,13 @@ LNSTATUS Database::Commit() {
 // refuses every further write: what it holds is what was committed before.
 LNSTATUS Database::WriteFailed(int rc) {
   if ((rc & 0xFF) == SQLITE_CONSTRAINT) return LNERR_IO;
+  // The main file's own last error: SQLite has already rolled back (and shrunk
+  // the file below a size limit) by the time the statement returns.
+  int systemError = 0;
+  if (sqlite3_file_control(conn_, "main", SQLITE_FCNTL_LAST_ERRNO, &systemError) != SQLITE_OK ||
+      systemError == 0)
+    systemError = sqlite3_system_errno(conn_);
+  const LNSTATUS failure = FailedWriteStatus(path_.str(), rc, systemError);
   CloseBodyReader();
   CloseBodyWriter();
   lastAdded_ = {};
@@ -316,7 +341,7 @@ LNSTATUS Database::WriteFailed(int rc) {
   nextNoteId_ = committedLimit_;
   views_.reset();
   filings_.clear();
-  writeFailure_ = FailedWriteStatus(path_.str(), rc);
+  writeFailure_ = failure;
   return writeFailure_;
 }
 

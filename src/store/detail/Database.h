@@ -115,6 +115,14 @@ class Database : public std::enable_shared_from_this<Database> {
 
   static constexpr const char* kAllDocumentsView = "($All)";
 
+  // ---- Sizes in the file (DatabaseSizing.cpp)
+
+  // The bytes the file holds once what is written so far is committed.
+  std::uint64_t StoredBytes();
+  std::uint32_t PageSize();
+  // The stored bytes of note `id`: its summary and each body as kept.
+  LNSTATUS StoredNoteBytes(NOTEID id, std::uint64_t* summaryBytes, std::vector<std::uint64_t>* bodyBytes);
+
  private:
   // Bodies up to this size are copied in one piece; larger ones are streamed
   // through a buffer of this size, so that the memory a copy needs does not
@@ -222,6 +230,9 @@ class Database : public std::enable_shared_from_this<Database> {
   bool packBodies_ = false;
   std::uint32_t formatVersion_ = 0;  // the file's, read when it opens
   bool inTransaction_ = false;
+  std::optional<std::string> storeIdentity_;  // a writer's, see StoreIdentity.h
+  Statement pageCount_;                       // prepared on first use, see DatabaseSizing.cpp
+  std::uint32_t pageSize_ = 0;
   std::uint32_t pendingNotes_ = 0;
   std::uint64_t pendingBytes_ = 0;
 

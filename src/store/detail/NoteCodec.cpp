@@ -64,6 +64,9 @@ class Reader {
   }
 
   bool AtEnd() const { return left_ == 0; }
+  // False when fewer bytes are left than `count` entries of `smallest` bytes
+  // need: a count is checked against the bytes before anything is made for it.
+  bool Holds(std::size_t count, std::size_t smallest) const { return count <= left_ / smallest; }
 
  private:
   void Skip(std::size_t size) {
@@ -81,7 +84,8 @@ bool DecodeValue(Reader* in, StoredItem* item) {
       return in->GetString<std::uint32_t>(&item->texts[0]);
     case store::ItemType::TextList: {
       std::uint16_t count;
-      if (!in->Get(&count)) return false;
+      constexpr std::size_t kSmallestValue = 4;  // its length alone
+      if (!in->Get(&count) || !in->Holds(count, kSmallestValue)) return false;
       item->texts.resize(count);
       for (std::string& text : item->texts)
         if (!in->GetString<std::uint32_t>(&text)) return false;
@@ -203,7 +207,8 @@ std::string NoteCodec::EncodeDirectory(const std::vector<StoredItem>& items) {
 bool NoteCodec::DecodeDirectory(const void* data, std::size_t size, std::vector<StoredItem>* items) {
   Reader in(data, size);
   std::uint16_t count;
-  if (!in.Get(&count)) return false;
+  constexpr std::size_t kSmallestItem = 3;  // type and name length
+  if (!in.Get(&count) || !in.Holds(count, kSmallestItem)) return false;
   items->assign(count, StoredItem());
   for (StoredItem& item : *items) {
     std::uint8_t type;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <csignal>
 #include <memory>
 
 #include "app/InstanceGuard.h"
@@ -13,6 +14,9 @@
 #include "ui/WizardProgram.h"
 
 int main(int argc, char** argv) {
+  // A file size limit (ulimit -f) then fails the write with EFBIG, which the
+  // store reports as a full disk, instead of killing the process mid-write.
+  std::signal(SIGXFSZ, SIG_IGN);
   // The guard comes first and goes last: a copy started while this one shuts
   // down is refused until everything else is gone.
   InstanceGuard guard;
