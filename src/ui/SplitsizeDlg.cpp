@@ -10,6 +10,7 @@
 #include "ui/DialogTemplates.h"
 #include "ui/OptionDlg.h"
 #include "ui/ResumeOffer.h"
+#include "ui/RunPlanDlg.h"
 #include "ui/RunSummaryDlg.h"
 
 namespace {
@@ -87,6 +88,7 @@ void SplitsizeDlg::OnSplit() {
   m_splitSize = check.splitSize;
   m_folderTree = &options->Tree();
   OfferResume(*this, *this);
+  if (!RunPlanDlg::Confirm(this, [this] { return PlanSizeRun(*this); })) return;
   app.m_continue = 1;
   Control(SplitRunView::kBack)->setEnabled(false);
   m_currentSize = 0;
