@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTreeWidget>
 #include <map>
 
@@ -136,6 +137,23 @@ TEST_F(RunPlanTest, BackWritesNothingAndLeavesThePageAsItWas) {
     for (const QString& file : QDir(OutputDir()).entryList(QDir::Files))
       QFile::remove(QDir(OutputDir()).filePath(file));
   }
+}
+
+TEST(RunPlanDlgTest, StartWaitsForThePlanAndBackBeforeItClosesOnceItIsShown) {
+  RunPlanDlg summary(nullptr);
+  const auto* start = summary.findChild<QPushButton*>(QString::fromLatin1(RunPlanDlg::kStart));
+  const auto* back = summary.findChild<QPushButton*>(QString::fromLatin1(RunPlanDlg::kBack));
+  ASSERT_NE(start, nullptr);
+  ASSERT_NE(back, nullptr);
+  EXPECT_FALSE(start->isEnabled()) << "nothing to start before the plan is shown";
+  int rejected = 0;
+  QObject::connect(&summary, &QDialog::rejected, [&rejected] { ++rejected; });
+  summary.reject();
+  EXPECT_EQ(rejected, 0) << "the walk still reads the source: the summary waits for it";
+  EXPECT_FALSE(start->isEnabled());
+  EXPECT_FALSE(back->isEnabled());
+  summary.ShowPlan(RunPlan{});
+  EXPECT_EQ(rejected, 1);
 }
 
 }  // namespace
