@@ -8,6 +8,7 @@
 #include "ui/DialogTemplates.h"
 #include "ui/OptionDlg.h"
 #include "ui/ResumeOffer.h"
+#include "ui/RunPlanDlg.h"
 #include "ui/RunSummaryDlg.h"
 
 namespace {
@@ -66,6 +67,7 @@ void SaveDlg::OnSplit() {
   if (!ConfirmFreeSpace(options->Tree(), OutputPageSpaceRule(), m_outputDir)) return;
   m_folderTree = &options->Tree();
   OfferResume(*this, *this);
+  if (!RunPlanDlg::Confirm(this, [this] { return PlanOutputPageRun(*this); })) return;
   CTessaroApp& app = TessaroApp();
   Control(SplitRunView::kBack)->setEnabled(false);
   app.m_continue = 1;

@@ -137,7 +137,18 @@ QJsonObject Press(const QString& keyName) {
 }
 
 QJsonObject Answer(const QString& buttonName) {
-  auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+  QWidget* modal = QApplication::activeModalWidget();
+  auto* box = qobject_cast<QMessageBox*>(modal);
+  if (!box && modal) {
+    // Another modal dialog (the plan before a split): its button of that text.
+    for (QAbstractButton* button : modal->findChildren<QAbstractButton*>()) {
+      if (button->text() != buttonName) continue;
+      if (!button->isEnabled()) return Failure(QStringLiteral("the button is not enabled"));
+      // Queued: the split it starts must not hold up this answer.
+      QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
+      return Done();
+    }
+  }
   if (!box) return Failure(QStringLiteral("no message box"));
   const QMessageBox::StandardButton which = buttonName == QLatin1String("Yes") ? QMessageBox::Yes
                                             : buttonName == QLatin1String("No") ? QMessageBox::No

@@ -14,7 +14,8 @@
 //   key NAME               presses and releases Tab, Space, Return or Escape
 //                          on the focused control
 //   focus ID               gives control ID of the active page the focus
-//   answer BUTTON          presses Yes, No or OK of the open message box
+//   answer BUTTON          presses Yes, No or OK of the open message box, or
+//                          the button of that text of another modal dialog
 //   choose PATH            picks PATH in the open file or folder picker
 
 #include <QByteArray>

@@ -5,7 +5,9 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QThread>
 
+#include "ui/RunPlanDlg.h"
 #include "ui/UiSeamRecorder.h"
 
 void UiSeam::PlaceOver(QWidget& window, const QWidget* owner) {
@@ -67,6 +69,19 @@ int UiSeam::RunModal(QDialog& dialog) {
   }
   PlaceOver(dialog, dialog.parentWidget());
   return dialog.exec();
+}
+
+bool UiSeam::ConfirmRun(RunPlanDlg& summary) {
+  if (UiSeamRecorder* recorder = UiSeamRecorder::Current()) {
+    // As a user would, the answer waits for the plan that the summary works out.
+    while (!summary.HasPlan()) {
+      QCoreApplication::processEvents();
+      QThread::msleep(1);
+    }
+    return recorder->AnswerRunPlan(summary);
+  }
+  PlaceOver(summary, summary.parentWidget());
+  return summary.exec() == QDialog::Accepted;
 }
 
 bool UiSeam::OpenUrl(const QUrl& url) {

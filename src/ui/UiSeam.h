@@ -10,6 +10,7 @@
 #include <map>
 
 class QDialog;
+class RunPlanDlg;
 class QWidget;
 
 class UiSeam {
@@ -31,6 +32,9 @@ class UiSeam {
   static QString GetExistingDirectory(QWidget* owner, const QString& title, const QString& folder = QString());
   // Runs `dialog` modally and returns its result.
   static int RunModal(QDialog& dialog);
+  // Runs the plan summary before a split modally, once its plan is shown
+  // when a recorder answers it: true for Start.
+  static bool ConfirmRun(RunPlanDlg& summary);
   // False when a message box could never be answered: a platform that shows
   // nothing (offscreen, minimal) and no recorder to answer it.
   static bool CanShowMessages();

@@ -25,6 +25,8 @@ UiSeamRecorder* UiSeamRecorder::Current() { return current; }
 
 void UiSeamRecorder::Clear() {
   answers_.clear();
+  planAnswers_.clear();
+  plansShown_ = 0;
   fileNames_.clear();
   directories_.clear();
   messages_.clear();
@@ -46,3 +48,12 @@ QMessageBox::StandardButton UiSeamRecorder::RecordMessage(Message message) {
 QString UiSeamRecorder::AnswerFileName() { return PopFront(fileNames_).value_or(QString()); }
 
 QString UiSeamRecorder::AnswerDirectory() { return PopFront(directories_).value_or(QString()); }
+
+bool UiSeamRecorder::AnswerRunPlan(const RunPlanDlg& summary) {
+  ++plansShown_;
+  if (auto answer = PopFront(planAnswers_)) {
+    if (answer->whileShown) answer->whileShown(summary);
+    return answer->start;
+  }
+  return true;
+}

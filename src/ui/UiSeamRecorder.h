@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+class RunPlanDlg;
+
 class UiSeamRecorder {
  public:
   struct Message {
@@ -42,11 +44,19 @@ class UiSeamRecorder {
   }
   void SetNextFileName(const QString& path) { fileNames_.push_back(path); }
   void SetNextDirectory(const QString& path) { directories_.push_back(path); }
+  // Answers for the next plan summaries before a split, in order: true is
+  // Start, false Back. Without one the summary answers Start. `whileShown`
+  // sees the summary with its plan shown.
+  void SetNextPlanAnswer(bool start, std::function<void(const RunPlanDlg&)> whileShown = {}) {
+    planAnswers_.push_back({start, std::move(whileShown)});
+  }
 
   const std::vector<Message>& Messages() const { return messages_; }
   const std::vector<QUrl>& OpenedUrls() const { return urls_; }
   // Object names of the dialogs run modally.
   const QStringList& ModalDialogs() const { return dialogs_; }
+  // How many plan summaries were answered.
+  int PlansShown() const { return plansShown_; }
   void Clear();
 
   // Called by UiSeam.
@@ -54,6 +64,7 @@ class UiSeamRecorder {
   QString AnswerFileName();
   QString AnswerDirectory();
   void RecordModal(const QString& dialogName) { dialogs_.push_back(dialogName); }
+  bool AnswerRunPlan(const RunPlanDlg& summary);
   // Whether an opened address is answered as opened (true unless SetUrlsOpen(false)).
   bool RecordUrl(const QUrl& url) {
     urls_.push_back(url);
@@ -67,7 +78,13 @@ class UiSeamRecorder {
     QMessageBox::StandardButton button;
     std::function<void()> whileShown;
   };
+  struct PlanAnswer {
+    bool start;
+    std::function<void(const RunPlanDlg&)> whileShown;
+  };
   std::deque<Answer> answers_;
+  std::deque<PlanAnswer> planAnswers_;
+  int plansShown_ = 0;
   std::deque<QString> fileNames_;
   std::deque<QString> directories_;
   std::vector<Message> messages_;

@@ -227,6 +227,7 @@ class DisplayRun : public ::testing::Test {
     QDir().mkpath(out);
     Browse(QStringLiteral("1000"), out, page + QStringLiteral("-folder-picker"));
     Click(splitId);
+    StartFromPlan(page);
     const QJsonObject running = wizard_->WaitFor([&](const QJsonObject& state) {
       const QJsonObject window = WizardProcess::Window(state, page);
       return state[QStringLiteral("running")].toInt() == 1 &&
@@ -239,6 +240,22 @@ class DisplayRun : public ::testing::Test {
     ExpectOverPage(done, WizardProcess::MessageBox(done), page, QStringLiteral("the completion message"));
     ASSERT_TRUE(wizard_->Ok(QStringLiteral("answer OK")));
     CheckRunSummary(page);
+  }
+
+  // The plan shown after Split and before anything is written: over its page, then Start.
+  void StartFromPlan(const QString& page) {
+    const QJsonObject state = wizard_->WaitFor([](const QJsonObject& s) {
+      const QJsonObject plan = WizardProcess::Window(s, QStringLiteral("RunPlan"));
+      return plan[QStringLiteral("active")].toBool() &&
+             WizardProcess::Control(plan, QStringLiteral("PlanHeadline"))[QStringLiteral("text")]
+                 .toString()
+                 .startsWith(QStringLiteral("Nothing has been written yet."));
+    });
+    const QJsonObject plan = WizardProcess::Window(state, QStringLiteral("RunPlan"));
+    ASSERT_FALSE(plan.isEmpty()) << "no plan before the split on " << Text(page);
+    Shoot(plan, page + QStringLiteral("-plan"));
+    ExpectOverPage(state, plan, page, QStringLiteral("the plan"));
+    ASSERT_TRUE(wizard_->Ok(QStringLiteral("answer Start")));
   }
 
   // The summary that follows the completion message: over its page, with the databases made.
