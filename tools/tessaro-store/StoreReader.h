@@ -57,6 +57,10 @@ class StoreReader {
   std::vector<DocumentSummary> Documents(const std::optional<std::string>& viewName) const;
   // Everything stored for one note; throws ToolError when there is none.
   store::NoteInfo Note(NOTEID noteId) const;
+  // The bytes of one body item, unpacked. Throws LNStatusError (store::ReadBodyItem).
+  std::string BodyItem(NOTEID noteId, const std::string& itemName) const {
+    return store::ReadBodyItem(db_, noteId, itemName);
+  }
 
  private:
   std::vector<NOTEID> EntriesOf(const std::string& viewName) const;
