@@ -9,7 +9,8 @@
 
 namespace mail {
 
-enum class MessageOutcome { Document, Duplicate, LeftOut };
+// RestUnread: not a message; the file or folder could not be read on from here.
+enum class MessageOutcome { Document, Duplicate, LeftOut, RestUnread };
 
 struct ImportedMessage {
   std::string file;           // the mbox file or the message file
@@ -20,7 +21,7 @@ struct ImportedMessage {
   MessageOutcome outcome = MessageOutcome::Document;
   NOTEID noteId = 0;             // Document and Duplicate: the document that holds it
   std::vector<NOTEID> folders;   // the folders and views it was filed into
-  std::string reason;            // LeftOut: why
+  std::string reason;            // LeftOut and RestUnread: why
 };
 
 }  // namespace mail

@@ -144,9 +144,9 @@ void MailImporter::Tell(const ReadMessage& message, std::uint64_t length, Messag
   told.length = length;
   told.sha256 = message.sha256;
   told.messageIdMd5 = message.messageIdMd5;
-  told.outcome = outcome;
+  told.outcome = message.isMessage ? outcome : MessageOutcome::RestUnread;
   told.noteId = document;
-  if (outcome == MessageOutcome::LeftOut) {
+  if (told.outcome == MessageOutcome::LeftOut || told.outcome == MessageOutcome::RestUnread) {
     told.reason = message.refusal;
   } else {
     told.folders = places;

@@ -21,6 +21,7 @@ const char* OutcomeName(mail::MessageOutcome outcome) {
     case mail::MessageOutcome::Duplicate:
       return "duplicate";
     case mail::MessageOutcome::LeftOut:
+    case mail::MessageOutcome::RestUnread:
       break;
   }
   return "left out";
@@ -63,13 +64,17 @@ void ImportManifest::Add(const mail::ImportedMessage& message) {
 
 void ImportManifest::Finish() {
   const StoreReader store(storePath_);
-  std::map<NOTEID, std::string> unids;
-  for (const DocumentSummary& document : store.Documents(std::nullopt)) unids[document.noteId] = document.unid;
+  std::map<NOTEID, std::string> unids = store.DocumentUnids();
   std::map<NOTEID, QString> folderNames;  // views such as ($All) list documents but hold none
   for (const ViewSummary& view : store.Views())
     if (view.isFolder) folderNames[view.noteId] = QString::fromStdString(view.name);
-  std::uint64_t documents = 0;
+  std::uint64_t messages = 0, documents = 0;
   for (const mail::ImportedMessage& message : messages_) {
+    if (message.outcome == mail::MessageOutcome::RestUnread) {
+      Write({{"record", "unread"}, {"file", Absolute(message.file)}, {"reason", QString::fromStdString(message.reason)}});
+      continue;
+    }
+    ++messages;
     QJsonObject record{{"record", "message"},
                        {"file", Absolute(message.file)},
                        {"offset", static_cast<qint64>(message.offset)},
@@ -91,7 +96,7 @@ void ImportManifest::Finish() {
     Write(record);
   }
   Write({{"record", "end"},
-         {"messages", static_cast<qint64>(messages_.size())},
+         {"messages", static_cast<qint64>(messages)},
          {"documents", static_cast<qint64>(documents)}});
   if (!file_.flush()) throw ToolError::Failure("cannot write the manifest " + path_);
   file_.close();
