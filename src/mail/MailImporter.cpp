@@ -136,8 +136,8 @@ void MailImporter::Store(ReadMessage message, const std::vector<NOTEID>& places)
   if (onMessage_) onMessage_(report_);
 }
 
-void MailImporter::Tell(const ReadMessage& message, std::uint64_t length, MessageOutcome outcome, NOTEID document,
-                        const std::vector<NOTEID>& places) {
+void MailImporter::Tell(const ReadMessage& message, std::uint64_t length, MessageOutcome outcome,
+                        NOTEID document, const std::vector<NOTEID>& places) {
   ImportedMessage told;
   told.file = message.isMessage ? message.file : message.position;
   told.offset = message.offset;

@@ -23,6 +23,8 @@ std::string HexDigest(const EVP_MD* method, std::string_view bytes) {
 
 std::string Sha256Hex(std::string_view bytes) { return HexDigest(EVP_sha256(), bytes); }
 
-std::string Md5Hex(std::string_view text) { return text.empty() ? std::string() : HexDigest(EVP_md5(), text); }
+std::string Md5Hex(std::string_view text) {
+  return text.empty() ? std::string() : HexDigest(EVP_md5(), text);
+}
 
 }  // namespace mail

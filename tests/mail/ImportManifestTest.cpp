@@ -32,7 +32,8 @@ void Sql(const std::string& database, const std::string& statements) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
   char* error = nullptr;
-  EXPECT_EQ(sqlite3_exec(db, statements.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+  EXPECT_EQ(sqlite3_exec(db, statements.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+      << (error ? error : "");
   sqlite3_free(error);
   sqlite3_close(db);
 }
@@ -94,8 +95,9 @@ TEST(ImportManifestTest, RecordsEveryMessageAndVerifies) {
   EXPECT_EQ(first["unid"].toString().size(), 32);
   EXPECT_NE(first["file"], second["file"]);
   EXPECT_EQ(first["length"].toInteger(), static_cast<qint64>(tree.a_.size()));
-  EXPECT_EQ(first["messageIdMd5"].toString(),
-            QString::fromLatin1(QCryptographicHash::hash("<a@example.com>", QCryptographicHash::Md5).toHex()));
+  EXPECT_EQ(
+      first["messageIdMd5"].toString(),
+      QString::fromLatin1(QCryptographicHash::hash("<a@example.com>", QCryptographicHash::Md5).toHex()));
   // The second message of an mbox file starts after the first's separator and bytes.
   const QJsonObject b = tree.MessagesOf("b").at(0);
   EXPECT_GT(b["offset"].toInteger(), static_cast<qint64>(tree.a_.size()));
@@ -118,8 +120,8 @@ TEST(ImportManifestTest, EveryTamperingIsCaught) {
   const std::vector<Case> cases = {
       {"document removed",
        [](const ImportedTree& t) {
-         Sql(t.store_, "DELETE FROM note WHERE id = " + t.NoteOf("b") + "; DELETE FROM entry WHERE note = " +
-                           t.NoteOf("b") + ";");
+         Sql(t.store_, "DELETE FROM note WHERE id = " + t.NoteOf("b") +
+                           "; DELETE FROM entry WHERE note = " + t.NoteOf("b") + ";");
        },
        {"missing document"},
        true},
@@ -135,7 +137,8 @@ TEST(ImportManifestTest, EveryTamperingIsCaught) {
       {"document added",
        [](const ImportedTree& t) {
          Sql(t.store_,
-             "INSERT INTO note SELECT 40000, class, '00000000000000000000000000000001', created, size, bodies, "
+             "INSERT INTO note SELECT 40000, class, '00000000000000000000000000000001', created, size, "
+             "bodies, "
              "checksum, summary FROM note WHERE id = " +
                  t.NoteOf("c") + ";");
        },

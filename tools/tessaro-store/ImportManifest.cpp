@@ -33,8 +33,8 @@ ImportManifest::ImportManifest(const std::string& storePath, const std::vector<m
                                const QJsonObject& options)
     : storePath_(storePath), path_(PathFor(storePath)), file_(QString::fromStdString(path_)) {
   if (!file_.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-    throw ToolError::Failure("cannot write the manifest " + path_ + " (a manifest is never overwritten): " +
-                             file_.errorString().toStdString());
+    throw ToolError::Failure("cannot write the manifest " + path_ +
+                             " (a manifest is never overwritten): " + file_.errorString().toStdString());
   for (const mail::MailSource& source : sources) {
     for (const mail::SourceFolder& folder : source.Folders()) {
       if (folder.format == mail::MailFormat::Mbox) {
@@ -51,7 +51,7 @@ ImportManifest::ImportManifest(const std::string& storePath, const std::vector<m
 
 void ImportManifest::Add(const mail::ImportedMessage& message) {
   // The identity is taken as the file is read: a later change shows as one.
-  if (seen_.emplace(message.file, true).second) {
+  if (seen_.insert(message.file).second) {
     QJsonObject record = SourceFileIdentity(message.file);
     record["record"] = "source";
     record["path"] = Absolute(message.file);
@@ -64,14 +64,16 @@ void ImportManifest::Add(const mail::ImportedMessage& message) {
 
 void ImportManifest::Finish() {
   const StoreReader store(storePath_);
-  std::map<NOTEID, std::string> unids = store.DocumentUnids();
+  std::map<NOTEID, std::string> unids = store.DocumentUnids();  // [] below: empty for one that does not open
   std::map<NOTEID, QString> folderNames;  // views such as ($All) list documents but hold none
   for (const ViewSummary& view : store.Views())
     if (view.isFolder) folderNames[view.noteId] = QString::fromStdString(view.name);
   std::uint64_t messages = 0, documents = 0;
   for (const mail::ImportedMessage& message : messages_) {
     if (message.outcome == mail::MessageOutcome::RestUnread) {
-      Write({{"record", "unread"}, {"file", Absolute(message.file)}, {"reason", QString::fromStdString(message.reason)}});
+      Write({{"record", "unread"},
+             {"file", Absolute(message.file)},
+             {"reason", QString::fromStdString(message.reason)}});
       continue;
     }
     ++messages;

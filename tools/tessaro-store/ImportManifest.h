@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QJsonObject>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,7 @@ class ImportManifest {
   std::string path_;
   QFile file_;
   std::map<std::string, std::string> formats_;  // source file -> "mbox" or "message"
-  std::map<std::string, bool> seen_;
+  std::set<std::string> seen_;                  // source files given a record
   std::vector<mail::ImportedMessage> messages_;
   bool created_ = false;
   bool finished_ = false;

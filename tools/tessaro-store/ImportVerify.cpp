@@ -4,7 +4,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "SourceFileIdentity.h"
@@ -120,12 +122,14 @@ class Verifier {
         if (mail::Sha256Hex(store.BodyItem(noteId, mail::kOriginalItem)) != Text(message["sha256"]))
           Differ("content differs", name, "does not hold the bytes of " + MessagePlace(message));
       } catch (const LNStatusError& error) {
-        Differ("content differs", name, std::string("cannot read the message: ") + LNStatusText(error.GetStatus()));
+        Differ("content differs", name,
+               std::string("cannot read the message: ") + LNStatusText(error.GetStatus()));
       }
     }
     for (const auto& [noteId, document] : documents)
       if (claimed.count(noteId) == 0)
-        Differ("document not in the manifest", "document " + std::to_string(noteId) + " (" + document.unid + ")");
+        Differ("document not in the manifest",
+               "document " + std::to_string(noteId) + " (" + document.unid + ")");
   }
 
   void CheckSources() {

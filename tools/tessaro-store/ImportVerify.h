@@ -6,6 +6,7 @@
 // manifest; the store must hold no other document. A source file that
 // changed since the import is reported as changed, its messages not compared.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
