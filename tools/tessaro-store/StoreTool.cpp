@@ -91,7 +91,8 @@ Commands:
       Beside FILE the import writes its manifest, FILE.manifest.jsonl
       (docs/manifest.md): the sources, the options and, per message, its
       file, byte offset, length, SHA-256, the MD5 of its Message-ID and the
-      document it became or why it was left out. The report names it.
+      document it became or why it was left out. The report names it. An
+      import refuses to start where that file exists.
   verify MANIFEST [--json]
       Checks an import manifest against its store and the source files:
       every message's document exists and holds exactly the message's bytes
