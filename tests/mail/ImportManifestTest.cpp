@@ -180,4 +180,30 @@ TEST(ImportManifestTest, EveryTamperingIsCaught) {
   }
 }
 
+// Message files and a message left out verify too; a message file whose
+// bytes change while its size and time stay is caught by its SHA-256.
+TEST(ImportManifestTest, MessageFilesAreReadAgain) {
+  TempDir dir;
+  fs::create_directories(dir.Path() / "mail" / "Notes");
+  const fs::path eml = dir.Path() / "mail" / "Notes" / "one.eml";
+  WriteFile(eml, Message("x"));
+  WriteFile(dir.Path() / "mail" / "Notes" / "two.eml", Message("y"));
+  WriteFile(dir.Path() / "mail" / "Junk", "From x Mon Jan  5 10:00:00 2015\n" + std::string(3, '\0') + "x\n");
+  const std::string store = dir / "mail.nsf";
+  ASSERT_EQ(RunStore({"import", Q(store), Q(dir / "mail")}).exitCode, 3);
+  const std::string manifest = store + ".manifest.jsonl";
+  const CliResult clean = RunStore({"verify", Q(manifest), "--json"});
+  EXPECT_EQ(clean.exitCode, 0) << clean.out.toStdString();
+  EXPECT_EQ(clean.Json()["messages"].toInteger(), 3);
+
+  const fs::file_time_type written = fs::last_write_time(eml);
+  WriteFile(eml, Message("z"));
+  fs::last_write_time(eml, written);
+  const CliResult changed = RunStore({"verify", Q(manifest), "--json"});
+  EXPECT_EQ(changed.exitCode, 9);
+  const QJsonArray differences = changed.Json()["differences"].toArray();
+  ASSERT_EQ(differences.size(), 1);
+  EXPECT_EQ(differences[0].toObject()["what"].toString(), "source message differs");
+}
+
 }  // namespace
