@@ -49,12 +49,12 @@ std::string StructuralFault(std::string_view bytes) {
 }
 
 void Examine(ReadMessage& message) {
-  // Hashed here, on the reading thread, while the caller stores.
-  message.sha256 = Sha256Hex(message.bytes);
   if (message.bytes.size() > kMaxMessageBytes) {
     message.refusal = kTooLarge;
     return;
   }
+  // Hashed here, on the reading thread, while the caller stores.
+  message.sha256 = Sha256Hex(message.bytes);
   message.parsed = MessageParser::Parse(message.bytes);
   if (!message.parsed.readable) {
     message.refusal = message.parsed.problem;
