@@ -226,6 +226,7 @@ int main(int argc, char** argv) {
   for (int round = 0; round < rounds; ++round) {
     fs::remove(work / "copy.mbox");
     fs::remove(work / "mail.nsf");
+    fs::remove(work / "mail.nsf.manifest.jsonl");
     fs::remove_all(work / "out");
     copies.push_back(PlainCopy(mbox, work / "copy.mbox"));
     fs::remove(work / "copy.mbox");

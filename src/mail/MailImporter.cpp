@@ -99,6 +99,9 @@ void MailImporter::Import(const MailSource& source) {
 
 void MailImporter::Store(ReadMessage message, const std::vector<NOTEID>& places) {
   SourceFileReport& file = report_.files.back();
+  const std::uint64_t length = message.bytes.size();
+  MessageOutcome outcome = MessageOutcome::LeftOut;
+  NOTEID document = 0;
   if (message.isMessage) {
     ++report_.messagesRead;
     ++file.messagesRead;
@@ -113,6 +116,8 @@ void MailImporter::Store(ReadMessage message, const std::vector<NOTEID>& places)
       ++report_.duplicatesMerged;
       ++file.duplicatesMerged;
       File(found->second, places);
+      outcome = MessageOutcome::Duplicate;
+      document = found->second.noteId;
     } else {
       if (!message.fault.empty()) report_.damaged.push_back({message.position, message.fault});
       const LNDatetime posted = PostedDate(message.parsed.date, message);
@@ -123,9 +128,30 @@ void MailImporter::Store(ReadMessage message, const std::vector<NOTEID>& places)
       writer_.AddEntry(views_.at(kAllView), noteId);
       ++report_.documentsMade;
       File(stored_.emplace(key, Stored{noteId, {}}).first->second, places);
+      outcome = MessageOutcome::Document;
+      document = noteId;
     }
   }
+  if (onImported_) Tell(message, length, outcome, document, places);
   if (onMessage_) onMessage_(report_);
+}
+
+void MailImporter::Tell(const ReadMessage& message, std::uint64_t length, MessageOutcome outcome,
+                        NOTEID document, const std::vector<NOTEID>& places) {
+  ImportedMessage told;
+  told.file = message.isMessage ? message.file : message.position;
+  told.offset = message.offset;
+  told.length = length;
+  told.sha256 = message.sha256;
+  told.messageIdMd5 = message.messageIdMd5;
+  told.outcome = message.isMessage ? outcome : MessageOutcome::RestUnread;
+  told.noteId = document;
+  if (told.outcome == MessageOutcome::LeftOut || told.outcome == MessageOutcome::RestUnread) {
+    told.reason = message.refusal;
+  } else {
+    told.folders = places;
+  }
+  onImported_(told);
 }
 
 LNDatetime MailImporter::PostedDate(const std::optional<std::int64_t>& date, const ReadMessage& origin) {

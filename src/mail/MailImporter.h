@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "mail/ImportReport.h"
+#include "mail/ImportedMessage.h"
 #include "mail/MailSource.h"
 #include "mail/MessagePipeline.h"
 #include "store/StoreWriter.h"
@@ -36,6 +37,8 @@ class MailImporter {
   void Import(const MailSource& source);
   // Called after every message, for progress.
   void OnMessage(std::function<void(const ImportReport&)> callback) { onMessage_ = std::move(callback); }
+  // Called after every message with what became of it (for the manifest).
+  void OnImported(std::function<void(const ImportedMessage&)> callback) { onImported_ = std::move(callback); }
 
   const ImportReport& Report() const { return report_; }
 
@@ -56,6 +59,8 @@ class MailImporter {
   NOTEID FolderId(const std::string& name);
   LNDatetime PostedDate(const std::optional<std::int64_t>& date, const ReadMessage& origin);
   void File(Stored& stored, const std::vector<NOTEID>& places);
+  void Tell(const ReadMessage& message, std::uint64_t length, MessageOutcome outcome, NOTEID document,
+            const std::vector<NOTEID>& places);
 
   store::StoreWriter& writer_;
   std::map<std::string, NOTEID> views_;
@@ -63,6 +68,7 @@ class MailImporter {
   std::unordered_map<Key, Stored, KeyHash> stored_;
   ImportReport report_;
   std::function<void(const ImportReport&)> onMessage_;
+  std::function<void(const ImportedMessage&)> onImported_;
 };
 
 }  // namespace mail

@@ -9,6 +9,7 @@
 
 #include "mail/MailError.h"
 #include "mail/MboxReader.h"
+#include "mail/MessageDigests.h"
 #include "mail/MessageParser.h"
 #include "mail/RegularFile.h"
 
@@ -52,11 +53,14 @@ void Examine(ReadMessage& message) {
     message.refusal = kTooLarge;
     return;
   }
+  // Hashed here, on the reading thread, while the caller stores.
+  message.sha256 = Sha256Hex(message.bytes);
   message.parsed = MessageParser::Parse(message.bytes);
   if (!message.parsed.readable) {
     message.refusal = message.parsed.problem;
     return;
   }
+  message.messageIdMd5 = Md5Hex(message.parsed.messageId);
   if (message.nameFlags) {
     MailFlags flags = *message.nameFlags;
     if (message.parsed.flags) flags.keywords = std::move(message.parsed.flags->keywords);
@@ -142,6 +146,7 @@ void MessagePipeline::ReadMbox() {
     message.position = folder_.path + " at byte " + std::to_string(mbox.offset);
     message.separator = std::move(mbox.separator);
     message.file = folder_.path;
+    message.offset = mbox.offset;
     message.unreadUnlessSaid = true;
     if (mbox.cutOff) message.fault = "the mbox file ends inside the message";
     if (mbox.tooLarge) message.refusal = kTooLarge;

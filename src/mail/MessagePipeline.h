@@ -30,6 +30,9 @@ struct ReadMessage {
   std::optional<MailFlags> nameFlags;  // Maildir: the file name's flags, which the headers do not override
   bool unreadUnlessSaid = false;       // mbox: a message without state headers is new
   std::uint64_t firstHash = 0, secondHash = 0;  // with the length, tell identical messages
+  std::uint64_t offset = 0;                     // mbox: where the separator line starts
+  std::string sha256;                           // of `bytes`, for the import manifest
+  std::string messageIdMd5;                     // of the Message-ID, for the import manifest
 };
 
 class MessagePipeline {

@@ -3,10 +3,13 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <chrono>
 #include <map>
 
 #include "CommandLine.h"
+#include "ImportManifest.h"
 #include "MailDesign.h"
 #include "MailReport.h"
 #include "NewStore.h"
@@ -93,18 +96,27 @@ int MailCommands::Import(const std::vector<std::string>& args, std::ostream& out
   }
   KeepLargeBuffers();
   NewStore output(path);
+  QJsonArray sourceArguments;
+  for (std::size_t i = 1; i < line.Positionals().size(); ++i)
+    sourceArguments.append(QString::fromStdString(line.Positionals()[i]));
+  ImportManifest manifest(path, sources,
+                          {{"sources", sourceArguments},
+                           {"format", QString::fromStdString(line.Value("format").value_or("auto"))},
+                           {"stripPrefix", QString::fromStdString(line.Value("strip-prefix").value_or(""))}});
   mail::MailImporter importer(output.Writer(), MailDesign::Write(output.Writer()));
+  importer.OnImported([&](const mail::ImportedMessage& message) { manifest.Add(message); });
   Progress progress(err);
   importer.OnMessage([&](const mail::ImportReport& report) {
     progress.Show(report.messagesRead, report.bytesRead, "read");
   });
   for (const mail::MailSource& source : sources) importer.Import(source);
   output.Finish();
+  manifest.Finish();
   const mail::ImportReport& report = importer.Report();
   if (line.Flag("json")) {
-    MailReport::ImportJson(out, path, report);
+    MailReport::ImportJson(out, path, manifest.Path(), report);
   } else {
-    MailReport::ImportText(out, path, report);
+    MailReport::ImportText(out, path, manifest.Path(), report);
   }
   if (report.Complete()) return 0;
   if (!report.refused.empty()) {

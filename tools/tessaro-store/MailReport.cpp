@@ -64,11 +64,12 @@ void SourceFileLines(std::ostream& out, const std::vector<mail::SourceFileReport
 
 }  // namespace
 
-void MailReport::ImportText(std::ostream& out, const std::string& database,
+void MailReport::ImportText(std::ostream& out, const std::string& database, const std::string& manifest,
                             const mail::ImportReport& report) {
   out << database << ": " << report.messagesRead << " messages read, " << report.documentsMade
       << " documents made, " << report.duplicatesMerged << " duplicates merged, " << report.foldersMade
       << " folders, " << report.refused.size() << " refused\n";
+  out << "Manifest: " << manifest << "\n";
   SourceFileLines(out, report.files);
   ProblemLines(out, "refused", report.refused);
   ProblemLines(out, "imported with faults, kept whole", report.damaged);
@@ -80,11 +81,12 @@ void MailReport::ImportText(std::ostream& out, const std::string& database,
   }
 }
 
-void MailReport::ImportJson(std::ostream& out, const std::string& database,
+void MailReport::ImportJson(std::ostream& out, const std::string& database, const std::string& manifest,
                             const mail::ImportReport& report) {
   JsonWriter json(out);
   json.BeginObject();
   json.Key("database").String(database);
+  json.Key("manifest").String(manifest);
   json.Key("complete").Bool(report.Complete());
   json.Key("messagesRead").Number(report.messagesRead);
   json.Key("documentsMade").Number(report.documentsMade);

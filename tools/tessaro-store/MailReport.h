@@ -9,8 +9,10 @@
 
 class MailReport {
  public:
-  static void ImportText(std::ostream& out, const std::string& database, const mail::ImportReport& report);
-  static void ImportJson(std::ostream& out, const std::string& database, const mail::ImportReport& report);
+  static void ImportText(std::ostream& out, const std::string& database, const std::string& manifest,
+                         const mail::ImportReport& report);
+  static void ImportJson(std::ostream& out, const std::string& database, const std::string& manifest,
+                         const mail::ImportReport& report);
   static void ExportText(std::ostream& out, const std::string& directory, const mail::ExportReport& report);
   static void ExportJson(std::ostream& out, const std::string& database, const std::string& directory,
                          const std::string& format, const mail::ExportReport& report);

@@ -130,6 +130,17 @@ std::vector<DocumentSummary> StoreReader::Documents(const std::optional<std::str
   return documents;
 }
 
+std::map<NOTEID, std::string> StoreReader::DocumentUnids() const {
+  std::map<NOTEID, std::string> unids;
+  for (NOTEID noteId : store::ListNotes(db_, NOTE_CLASS_DOCUMENT)) {
+    LNDocument document(db_.Impl(), noteId);
+    if (document.Open(0) != LNNOERROR) continue;
+    unids.emplace(noteId, document.GetUniversalID().str());
+    document.Close();
+  }
+  return unids;
+}
+
 store::NoteInfo StoreReader::Note(NOTEID noteId) const {
   try {
     return store::InspectNote(db_, noteId);

@@ -55,8 +55,14 @@ class StoreReader {
   // one's documents in entry order (null entries left out). Throws ToolError
   // when there is no view or folder of that name.
   std::vector<DocumentSummary> Documents(const std::optional<std::string>& viewName) const;
+  // The UNID of every document that opens, by note ID: its header only.
+  std::map<NOTEID, std::string> DocumentUnids() const;
   // Everything stored for one note; throws ToolError when there is none.
   store::NoteInfo Note(NOTEID noteId) const;
+  // The bytes of one body item, unpacked. Throws LNStatusError (store::ReadBodyItem).
+  std::string BodyItem(NOTEID noteId, const std::string& itemName) const {
+    return store::ReadBodyItem(db_, noteId, itemName);
+  }
 
  private:
   std::vector<NOTEID> EntriesOf(const std::string& viewName) const;

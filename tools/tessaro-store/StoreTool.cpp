@@ -1,5 +1,8 @@
 #include "StoreTool.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <algorithm>
 #include <cstdio>
 #include <limits>
@@ -8,6 +11,7 @@
 #include "CommandLine.h"
 #include "DemoMailbox.h"
 #include "DemoPlan.h"
+#include "ImportVerify.h"
 #include "JsonReport.h"
 #include "MailCommands.h"
 #include "MailDesign.h"
@@ -84,6 +88,18 @@ Commands:
       as written; without that, the modification time of the message's file.
       A message that cannot be read at all is left out and listed with its
       position; the import goes on and ends with status 3.
+      Beside FILE the import writes its manifest, FILE.manifest.jsonl
+      (docs/manifest.md): the sources, the options and, per message, its
+      file, byte offset, length, SHA-256, the MD5 of its Message-ID and the
+      document it became or why it was left out. The report names it. An
+      import refuses to start where that file exists.
+  verify MANIFEST [--json]
+      Checks an import manifest against its store and the source files:
+      every message's document exists and holds exactly the message's bytes
+      in the folders given, every message of the sources is accounted for,
+      the store holds no other document. A source file changed since the
+      import is reported as changed. Status 0 when all holds, 9 otherwise,
+      with every difference listed.
   export FILE --to DIR --format mbox|maildir|eml [--json]
       Writes every folder of FILE into DIR (new or empty): an mbox file per
       folder (subfolders in "Name.sbd/"), Maildir++ folders (the inbox is
@@ -94,10 +110,12 @@ Commands:
 
 New stores never overwrite a file; inspection only reads.
 Exit status: 0 done, 1 failed (nothing is left behind), 2 bad usage,
-3 import or export finished but left messages out (each is listed).
+3 import or export finished but left messages out (each is listed),
+9 verify found differences (each is listed).
 )";
 
 const std::string kProgram = "tessaro-store";
+constexpr int kDifferences = 9;
 
 NOTEID ParseNoteId(const std::string& text) {
   const std::optional<std::uint64_t> value = ParseUnsigned(text);
@@ -129,6 +147,7 @@ int StoreTool::Run(const std::vector<std::string>& args) {
       {"template", &StoreTool::Template}, {"demo", &StoreTool::Demo},     {"info", &StoreTool::Info},
       {"docs", &StoreTool::Docs},         {"show", &StoreTool::Show},     {"damage", &StoreTool::Damage},
       {"recover", &StoreTool::Recover},   {"import", &StoreTool::Import}, {"export", &StoreTool::Export},
+      {"verify", &StoreTool::Verify},
   };
   if (args.empty()) {
     err_ << kUsage;
@@ -271,4 +290,37 @@ void StoreTool::Import(const std::vector<std::string>& args) {
 
 void StoreTool::Export(const std::vector<std::string>& args) {
   status_ = MailCommands::Export(args, out_, err_);
+}
+
+void StoreTool::Verify(const std::vector<std::string>& args) {
+  const CommandLine line(args, {}, {"json"});
+  line.ExpectPositionals(1, "tessaro-store verify MANIFEST [--json]");
+  const ImportVerification result = VerifyImport(line.Positionals()[0]);
+  if (line.Flag("json")) {
+    QJsonArray differences;
+    for (const ImportDifference& difference : result.differences) {
+      differences.append(QJsonObject{{"what", QString::fromStdString(difference.what)},
+                                     {"where", QString::fromStdString(difference.where)},
+                                     {"detail", QString::fromStdString(difference.detail)}});
+    }
+    const QJsonObject report{{"manifest", QString::fromStdString(result.manifest)},
+                             {"store", QString::fromStdString(result.store)},
+                             {"holds", result.differences.empty()},
+                             {"messages", static_cast<qint64>(result.messages)},
+                             {"documents", static_cast<qint64>(result.documents)},
+                             {"differences", differences}};
+    out_ << QJsonDocument(report).toJson(QJsonDocument::Indented).toStdString();
+  } else {
+    for (const ImportDifference& difference : result.differences) {
+      out_ << difference.what << ": " << difference.where;
+      if (!difference.detail.empty()) out_ << ": " << difference.detail;
+      out_ << "\n";
+    }
+    out_ << result.manifest << ": " << result.messages << " messages, " << result.documents
+         << " documents in " << result.store << ": "
+         << (result.differences.empty() ? std::string("everything holds")
+                                        : std::to_string(result.differences.size()) + " differences")
+         << "\n";
+  }
+  if (!result.differences.empty()) status_ = kDifferences;
 }

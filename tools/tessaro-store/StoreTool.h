@@ -1,7 +1,7 @@
 #pragma once
 // The `tessaro-store` command: makes, inspects and damages stores. Results go
 // to `out`, messages to `err`; Run returns the exit status (0 done, 1 failed,
-// 2 bad usage, 3 partial import or export).
+// 2 bad usage, 3 partial import or export, 9 a manifest that does not hold).
 
 #include <ostream>
 #include <string>
@@ -24,6 +24,7 @@ class StoreTool {
   void Recover(const std::vector<std::string>& args);
   void Import(const std::vector<std::string>& args);
   void Export(const std::vector<std::string>& args);
+  void Verify(const std::vector<std::string>& args);
 
   std::ostream& out_;
   std::ostream& err_;
