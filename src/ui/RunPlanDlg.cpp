@@ -118,8 +118,11 @@ void RunPlanDlg::ShowPlan(const RunPlan& plan) {
   unchecked_->setText(
       QStringLiteral(
           "Not checked: %1 documents. Their bodies and attachments are read only by the run: a damaged "
-          "one shows in its log.")
-          .arg(plan.Unchecked()));
+          "one shows in its log.%2")
+          .arg(plan.Unchecked())
+          .arg(plan.partsEstimated ? QStringLiteral(" Where one part ends is an estimate: the split measures each "
+                                                    "part's file as it is written.")
+                                   : QString()));
   start_->setEnabled(true);
   start_->setDefault(true);
   start_->setFocus();
