@@ -29,10 +29,15 @@ class RunAccount {
   // The last database made was removed again (a stopped run left it empty).
   void DatabaseRemoved();
   void DatabaseNotMade(const QString& path);
+  // The parts of a size split share out one set of documents: a document
+  // lost there is lost once, whichever part it was met in.
+  void CountLossesOncePerRun() { lossesOncePerRun_ = true; }
   // A document of the source that the database in hand does not hold (it
   // could not be opened, copied or kept). Counted once per database however
   // often it is met (a mail lies in several folders and in "($All)").
-  void DocumentNotSaved(NOTEID sourceId) { notSavedIds_.insert({made_.size(), sourceId}); }
+  void DocumentNotSaved(NOTEID sourceId) {
+    notSavedIds_.insert({lossesOncePerRun_ ? 0 : made_.size(), sourceId});
+  }
   // One whose note ID could not be read.
   void UnnamedDocumentNotSaved() { ++unnamedNotSaved_; }
   void End(bool stopped);
@@ -59,6 +64,7 @@ class RunAccount {
   std::set<std::pair<std::size_t, NOTEID>> notSavedIds_;  // (databases made before, source note ID)
   std::uint64_t unnamedNotSaved_ = 0;
   bool stopped_ = false;
+  bool lossesOncePerRun_ = false;
   std::vector<Output> made_;
   QStringList notMade_;
 };

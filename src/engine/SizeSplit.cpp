@@ -137,6 +137,7 @@ void RunSizeSplit(SizeSplitPage& page) {
   app.m_running = 1;
   page.SetSizeBoxEnabled(false);
   BeginRun(page, OptionLine::kSize, frame);
+  page.m_runAccount.CountLossesOncePerRun();
   WriteStartTimeLine(frame.stamp);
   SetUpProgress(page);
 

@@ -1,6 +1,7 @@
 #include "ui/RunSummaryDlg.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -23,15 +24,21 @@ QLabel* AddLabel(QVBoxLayout& layout, const QString& text, const char* name) {
   return label;
 }
 
+// "1 database", "2 databases".
+QString Counted(std::uint64_t count, const char* one, const char* many) {
+  return QStringLiteral("%1 %2").arg(count).arg(QString::fromLatin1(count == 1 ? one : many));
+}
+
 QString Headline(const RunAccount& account) {
-  QString text = QStringLiteral("%1 databases made, holding %2 documents.")
-                     .arg(account.Made().size())
-                     .arg(account.DocumentsSaved());
+  QString text = QStringLiteral("%1 made, holding %2.")
+                     .arg(Counted(account.Made().size(), "database", "databases"),
+                          Counted(account.DocumentsSaved(), "document", "documents"));
   if (account.DocumentsNotSaved() != 0) {
-    text += QStringLiteral(" %1 documents were not saved.").arg(account.DocumentsNotSaved());
+    text += QStringLiteral(" %1 not saved.")
+                .arg(Counted(account.DocumentsNotSaved(), "document was", "documents were"));
   }
   if (!account.NotMade().isEmpty()) {
-    text += QStringLiteral(" %1 databases were not made.").arg(account.NotMade().size());
+    text += QStringLiteral(" %1 not made.").arg(Counted(account.NotMade().size(), "database was", "databases were"));
   }
   if (account.Stopped()) text += QStringLiteral(" The run was stopped before its end.");
   return text;
@@ -77,8 +84,8 @@ RunSummaryDlg::RunSummaryDlg(const RunAccount& account, const QString& outputDir
   QPushButton* openLog = buttons->addButton(QStringLiteral("Open run log"), QDialogButtonBox::ActionRole);
   openLog->setObjectName(QString::fromLatin1(kOpenLog));
   openLog->setEnabled(QFileInfo::exists(logPath_));
-  connect(openFolder, &QPushButton::clicked, this, [this] { UiSeam::OpenUrl(QUrl::fromLocalFile(outputDir_)); });
-  connect(openLog, &QPushButton::clicked, this, [this] { UiSeam::OpenUrl(QUrl::fromLocalFile(logPath_)); });
+  connect(openFolder, &QPushButton::clicked, this, [this] { OpenOrSayWhere(outputDir_); });
+  connect(openLog, &QPushButton::clicked, this, [this] { OpenOrSayWhere(logPath_); });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
   layout->addWidget(buttons);
   resize(640, 360);
@@ -92,4 +99,12 @@ RunSummaryDlg* RunSummaryDlg::ShowOver(QWidget* page, const RunAccount& account,
   UiSeam::PlaceOver(*summary, page);
   summary->show();
   return summary;
+}
+
+void RunSummaryDlg::OpenOrSayWhere(const QString& path) {
+  if (UiSeam::OpenUrl(QUrl::fromLocalFile(path))) return;
+  UiSeam::ShowMessage(this,
+                      QStringLiteral("No program on this computer opens it. It is here:\n%1")
+                          .arg(QDir::toNativeSeparators(path)),
+                      QString::fromUtf8(Product::kAppTitle), QMessageBox::Information);
 }

@@ -27,6 +27,9 @@ class RunSummaryDlg : public QDialog {
   static RunSummaryDlg* ShowOver(QWidget* page, const RunAccount& account, const QString& outputDir);
 
  private:
+  // Opens a folder or file with the desktop's program; with none, says where it is.
+  void OpenOrSayWhere(const QString& path);
+
   QString outputDir_;
   QString logPath_;
 };

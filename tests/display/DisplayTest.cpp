@@ -269,7 +269,7 @@ class DisplayRun : public ::testing::Test {
     Shoot(summary, page + QStringLiteral("-run-summary"));
     ExpectOverPage(state, summary, page, QStringLiteral("the run summary"));
     const QString headline = WizardProcess::Control(summary, QStringLiteral("Headline"))[QStringLiteral("text")].toString();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[1-9][0-9]* databases made, holding [1-9][0-9]* documents"))
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[1-9][0-9]* databases? made, holding [1-9][0-9]* documents?"))
                     .match(headline)
                     .hasMatch())
         << Text(headline);

@@ -54,7 +54,6 @@ Commands:
       the journal FILE-journal beside it, after checking that the journal was
       written for FILE, and removes it. A journal that does not match is
       refused and nothing changes. Readers refuse a file with a journal beside it.
-}
 
   import FILE SOURCE[=FOLDER]... [--format auto|mbox|maildir|eml]
          [--strip-prefix TEXT] [--json]
