@@ -20,17 +20,6 @@ namespace {
 
 constexpr std::size_t kMiB = 1u << 20;
 
-// Bytes that differ at every position, so a piece copied to the wrong place shows.
-std::string Pattern(std::size_t size, unsigned seed) {
-  std::string bytes(size, '\0');
-  std::uint32_t x = seed * 2654435761u + 1;
-  for (char& c : bytes) {
-    x = x * 1664525u + 1013904223u;
-    c = static_cast<char>(x >> 24);
-  }
-  return bytes;
-}
-
 struct BodyCase {
   const char* name;
   std::size_t bodySize;

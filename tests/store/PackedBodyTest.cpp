@@ -28,16 +28,6 @@ std::string Words(std::size_t size) {
   return text;
 }
 
-std::string Noise(std::size_t size, unsigned seed) {
-  std::string bytes(size, '\0');
-  std::uint32_t x = seed * 2654435761u + 1;
-  for (char& c : bytes) {
-    x = x * 1664525u + 1013904223u;
-    c = static_cast<char>(x >> 24);
-  }
-  return bytes;
-}
-
 struct BodyCase {
   const char* name;
   std::string bytes;
@@ -48,12 +38,12 @@ std::vector<BodyCase> Cases() {
   return {
       {"mail text", Words(200'000), true},
       {"mail text beyond the copy buffer", Words(3 * kMiB + 17), true},
-      {"noise", Noise(50'000, 1), false},
+      {"noise", Pattern(50'000, 1), false},
       {"a few bytes", "short text", false},
       {"empty", "", false},
-      {"noise that begins with the frame magic", kFrameMagic + Noise(5000, 2), false},
+      {"noise that begins with the frame magic", kFrameMagic + Pattern(5000, 2), false},
       {"a zstd frame's magic alone", kFrameMagic, false},
-      {"noise beyond the copy buffer that begins with the magic", kFrameMagic + Noise(kMiB + 10, 3), false},
+      {"noise beyond the copy buffer that begins with the magic", kFrameMagic + Pattern(kMiB + 10, 3), false},
   };
 }
 

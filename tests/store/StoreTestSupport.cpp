@@ -154,3 +154,13 @@ std::string QueryText(const std::string& path, const std::string& sql) {
   sqlite3_close(db);
   return result;
 }
+
+std::string Pattern(std::size_t size, unsigned seed) {
+  std::string bytes(size, '\0');
+  std::uint32_t x = seed * 2654435761u + 1;
+  for (char& c : bytes) {
+    x = x * 1664525u + 1013904223u;
+    c = static_cast<char>(x >> 24);
+  }
+  return bytes;
+}

@@ -10,6 +10,10 @@
 #include "store/LNNotesSession.h"
 #include "store/StoreWriter.h"
 
+// Bytes that differ at every position and neither pack nor repeat, so a piece
+// copied to the wrong place shows; the same seed gives the same bytes.
+std::string Pattern(std::size_t size, unsigned seed);
+
 // A directory of its own, removed with everything in it.
 class TempDir {
  public:
