@@ -40,7 +40,10 @@ void BeginRun(SplitPage& page, const char* optionLine, RunFrame& frame) {
   page.m_runAccount.Begin(RunLogPath(frame.stamp));
 }
 
-void CloseRunAccount(SplitPage& page) { page.m_runAccount.End(RunWasStopped() && page.m_writeFailure.isEmpty()); }
+void CloseRunAccount(SplitPage& page) {
+  page.m_runAccount.End(RunWasStopped() && page.m_writeFailure.isEmpty());
+  page.m_runProgress.End();
+}
 
 void ShowRunEnd(SplitPage& page) {
   // A Stop question still open is answered first: its box and this one never stack.

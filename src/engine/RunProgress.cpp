@@ -9,6 +9,7 @@
 void RunProgress::Begin(std::uint64_t total) {
   handled_ = 0;
   bytes_ = 0;
+  ended_ = false;
   total_ = total;
   startTicks_ = Clock::now().time_since_epoch().count();
 }
@@ -16,14 +17,15 @@ void RunProgress::Begin(std::uint64_t total) {
 QString RunProgress::StatusText(Clock::time_point now) const {
   const std::uint64_t total = total_.load();
   const std::uint64_t handled = std::min(handled_.load(), total);
-  QString text = QStringLiteral("%1 of %2 folder entries, %3 MB written")
+  // The documents' own bytes: the files add their folders and indexes.
+  QString text = QStringLiteral("%1 of %2 folder entries, %3 MB of documents copied")
                      .arg(handled)
                      .arg(total)
                      .arg(static_cast<double>(bytes_.load()) / (1024.0 * 1024.0), 0, 'f', 1);
   const auto elapsed = now - Clock::time_point(Clock::duration(startTicks_.load()));
   const double seconds = std::chrono::duration<double>(elapsed).count();
   // Less than a second or a handful of documents gives no pace worth telling.
-  if (handled < 10 || seconds < 1.0 || handled >= total) return text;
+  if (ended_.load() || handled < 10 || seconds < 1.0 || handled >= total) return text;
   const auto left = static_cast<std::int64_t>(seconds * static_cast<double>(total - handled) /
                                               static_cast<double>(handled));
   return text + QStringLiteral(", about %1:%2 left").arg(left / 60).arg(left % 60, 2, 10, QLatin1Char('0'));

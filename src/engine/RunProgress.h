@@ -20,8 +20,10 @@ class RunProgress {
   void Begin(std::uint64_t total);
   void EntryHandled() { handled_.fetch_add(1, std::memory_order_relaxed); }
   void Written(std::uint64_t bytes) { bytes_.fetch_add(bytes, std::memory_order_relaxed); }
+  // The run is over (finished, stopped or failed): no time is left to tell.
+  void End() { ended_ = true; }
 
-  // "1234 of 3000 folder entries, 12.3 MB written, about 0:42 left"; the time is
+  // "1234 of 3000 folder entries, 12.3 MB of documents copied, about 0:42 left"; the time is
   // left out until there is a pace to go by.
   QString StatusText(Clock::time_point now = Clock::now()) const;
 
@@ -30,6 +32,7 @@ class RunProgress {
   std::atomic<std::uint64_t> handled_{0};
   std::atomic<std::uint64_t> bytes_{0};
   std::atomic<Clock::rep> startTicks_{0};
+  std::atomic<bool> ended_{false};
 };
 
 // The entries in the source folders of the taken items below the tree's root.
