@@ -119,8 +119,10 @@ if [[ -f /usr/share/bash-completion/bash_completion ]]; then
         fail "tessaro-split file completion"
     [[ $(complete_line "$completions/tessaro-split" tessaro-split --info "") != *b.txt* ]] ||
         fail "tessaro-split offers a file that is not .nsf"
-    [[ $(complete_line "$completions/tessaro-store" tessaro-store "") == *"demo docs info"* ]] ||
-        fail "tessaro-store command completion"
+    store_commands=$(complete_line "$completions/tessaro-store" tessaro-store "")
+    for command in demo docs info import export verify; do
+        [[ " $store_commands" == *" $command "* ]] || fail "tessaro-store command completion: $command"
+    done
     [[ $(complete_line "$completions/tessaro-store" tessaro-store demo a.nsf --m) == "--mails " ]] ||
         fail "tessaro-store option completion"
 else
