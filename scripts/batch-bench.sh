@@ -24,21 +24,13 @@ while [ $# -gt 0 ]; do
     *) echo "batch-bench.sh: unknown argument $1" >&2; exit 2 ;;
   esac
 done
-root=$(cd "$(dirname "$0")/.." && pwd)
-if [ -z "$bin" ]; then
-  bash "$root/scripts/build.sh" default
-  bin=$root/build/default/bin
-fi
-bin=$(cd "$bin" && pwd)
+source "$(dirname "$0")/batch-common.sh"
+batch_find_bin
 [ -n "$work" ] || work=$(mktemp -d)
 mkdir -p "$work"
 cd "$work"
 
-for i in $(seq -w 1 "$mailboxes"); do
-  mkdir -p "mailboxes/user$i"
-  [ -f "mailboxes/user$i/mail.nsf" ] ||
-    "$bin/tessaro-store" demo "mailboxes/user$i/mail.nsf" --mails 2000 --seed "$((10#$i))" --target-mb "$megabytes" >/dev/null
-done
+batch_make_mailboxes "$mailboxes" 2000 "$megabytes"
 bytes=$(du -cb mailboxes/*/mail.nsf | tail -n 1 | cut -f 1)
 echo "Batch: $mailboxes mailboxes, $((bytes / 1000000)) MB in all; per-range split into 4 databases each;"
 echo "$(nproc) cores, $repeats runs each (median shown); load average before: $(cut -d ' ' -f 1-3 /proc/loadavg)"

@@ -31,11 +31,8 @@ while [ $# -gt 0 ]; do
 done
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-if [ -z "$bin" ]; then
-  bash "$root/scripts/build.sh" default
-  bin=$root/build/default/bin
-fi
-bin=$(cd "$bin" && pwd)
+source "$root/scripts/batch-common.sh"
+batch_find_bin
 [ -n "$work" ] || work=$root/demo/batch-$(date +%Y%m%d-%H%M%S)
 if [ -e "$work" ] && [ -n "$(ls -A "$work")" ]; then
   echo "batch-demo.sh: $work is not empty" >&2
@@ -46,10 +43,7 @@ cd "$work"
 command -v parallel >/dev/null || { echo "batch-demo.sh: GNU parallel is missing (apt-get install parallel)" >&2; exit 2; }
 
 echo "== $mailboxes demo mailboxes of about $megabytes MB in $work/mailboxes"
-for i in $(seq -w 1 "$mailboxes"); do
-  mkdir -p "mailboxes/user$i"
-  "$bin/tessaro-store" demo "mailboxes/user$i/mail.nsf" --mails 200 --seed "$((10#$i))" --target-mb "$megabytes" >/dev/null
-done
+batch_make_mailboxes "$mailboxes" 200 "$megabytes"
 
 echo "== Plan: one job per mailbox, a database per two years each"
 "$bin/tessaro-split" --batch-plan jobs.jsonl --output-root out mailboxes --mode per-range \
