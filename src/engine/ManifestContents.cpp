@@ -51,6 +51,10 @@ bool TakeRecord(ManifestContents& contents, const QJsonObject& record) {
                                  record.value(QStringLiteral("folder")).toString()});
     return true;
   }
+  if (kind == QLatin1String("oversized")) {
+    output->holdsOversized = true;
+    return true;
+  }
   if (kind == QLatin1String("closed")) {
     output->closed = true;
     output->removed = record.value(QStringLiteral("removed")).toBool();

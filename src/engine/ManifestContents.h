@@ -23,6 +23,7 @@ struct ManifestOutput {
   std::vector<ManifestDocument> documents;  // committed, in manifest order
   bool closed = false;                      // a "closed" record was written
   bool removed = false;                     // closed holding nothing, and removed
+  bool holdsOversized = false;              // a size part given a document larger than a part
   std::uint64_t closedDocuments = 0;
   QString sha256;  // of the file after close
 };

@@ -83,6 +83,13 @@ void RunManifest::PassedOver(NOTEID sourceId, const QString& reason, const QStri
          {QStringLiteral("reason"), reason}});
 }
 
+void RunManifest::Oversized(NOTEID sourceId) {
+  Write({{QStringLiteral("record"), QStringLiteral("oversized")},
+         {QStringLiteral("noteId"), Id(sourceId)},
+         {QStringLiteral("output"), output_}});
+  file_.flush();
+}
+
 void RunManifest::Saved(std::span<const CommitLedger::Copy> copies) {
   for (const CommitLedger::Copy& copy : copies) {
     const auto found = pending_.find(copy.newId);

@@ -40,6 +40,9 @@ class RunManifest : public CommitLedger::Observer {
   void Copied(DBHANDLE source, NOTEID sourceId, NOTEID newId, const QString& folder);
   // A document met in `folder` that was not copied there, and why.
   void PassedOver(NOTEID sourceId, const QString& reason, const QString& folder);
+  // Source note `sourceId` is larger than a part of a split by size: it
+  // goes alone into the current output, which then takes nothing more.
+  void Oversized(NOTEID sourceId);
   // The current output is closed: its saved documents and, unless it was
   // removed, the SHA-256 of the file.
   void OutputClosed(const QString& path, std::uint64_t documents, bool removed);

@@ -12,9 +12,10 @@ void RunResume::Load(const QString& manifestPath, const ManifestContents& conten
     // A stopped run removes the output it had begun when nothing was saved
     // in it yet: the resumed run makes that one anew.
     if (output.removed) continue;
-    Output earlier{output.path, {}};
+    Output earlier{output.path, {}, output.holdsOversized};
     for (const ManifestDocument& document : output.documents)
       earlier.saved[document.noteId] = document.outputNoteId;
+    if (!outputs_.empty()) outputs_.back().takesNoMore = true;
     outputs_.push_back(std::move(earlier));
   }
 }
@@ -25,6 +26,7 @@ const RunResume::Output* RunResume::Current() const {
 
 std::optional<QString> RunResume::NextOutput() {
   unrecorded_.clear();
+  reached_.clear();
   ++taken_;
   if (const Output* output = Current()) return output->path;
   return std::nullopt;
@@ -52,9 +54,29 @@ RunResume::Earlier RunResume::Find(NOTEID sourceId, const std::function<bool(NOT
   const Output* output = Current();
   if (!output) return {};
   const auto found = output->saved.find(sourceId);
-  if (found != output->saved.end()) return {Earlier::Kind::Recorded, found->second};
+  if (found != output->saved.end()) {
+    reached_.insert(sourceId);
+    return {Earlier::Kind::Recorded, found->second};
+  }
   if (unrecorded_.empty() || !isCopyOf(unrecorded_.front())) return {};
   const NOTEID copy = unrecorded_.front();
   unrecorded_.pop_front();
   return {Earlier::Kind::Unrecorded, copy};
+}
+
+bool RunResume::CurrentHoldsUnreached() const {
+  const Output* output = Current();
+  return output && (reached_.size() < output->saved.size() || !unrecorded_.empty());
+}
+
+bool RunResume::CurrentTakesNoMore() const {
+  const Output* output = Current();
+  return output && output->takesNoMore;
+}
+
+bool RunResume::SavedInLaterOutput(NOTEID sourceId) const {
+  for (std::size_t later = taken_; later < outputs_.size(); ++later) {
+    if (outputs_[later].saved.count(sourceId) != 0) return true;
+  }
+  return false;
 }

@@ -7,6 +7,8 @@
 // saved there. Copies that an output committed after the manifest's last
 // record (a kill between the commit and its record) are the output's highest
 // note IDs, so they are the next copies of the walk: they are taken as made.
+// A split by size asks besides where the interrupted run ended each part,
+// since a reopened part's file no longer says where it once stood.
 
 #include <QString>
 #include <cstdint>
@@ -14,6 +16,7 @@
 #include <functional>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "store/LNStatus.h"
@@ -45,10 +48,22 @@ class RunResume {
   // took no place among them.
   Earlier Find(NOTEID sourceId, const std::function<bool(NOTEID copy)>& isCopyOf);
 
+  // The current output is one of the interrupted run's and holds copies
+  // that the walk has not reached yet: the interrupted run put the documents
+  // up to them here, so no part may end before them.
+  bool CurrentHoldsUnreached() const;
+  // The interrupted run put nothing more into the current output: it went
+  // on to a later one, or the output holds a document larger than a part.
+  bool CurrentTakesNoMore() const;
+  // The interrupted run saved document `sourceId` in an output after the
+  // current one.
+  bool SavedInLaterOutput(NOTEID sourceId) const;
+
  private:
   struct Output {
     QString path;
     std::unordered_map<NOTEID, NOTEID> saved;  // source note ID -> output note ID
+    bool takesNoMore = false;
   };
   const Output* Current() const;
 
@@ -56,4 +71,5 @@ class RunResume {
   std::vector<Output> outputs_;
   std::size_t taken_ = 0;          // outputs begun by the resumed run
   std::deque<NOTEID> unrecorded_;  // of the current output, ascending
+  std::unordered_set<NOTEID> reached_;  // recorded documents of the current output met so far
 };

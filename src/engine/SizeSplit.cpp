@@ -58,6 +58,7 @@ void NoteOversizedDocument(SizeSplitPage& page, NOTEID sourceId) {
                            .arg(path);
   page.AddLogRow(text);
   WriteOversizedDocumentLine(text);
+  page.m_manifest.Oversized(sourceId);
   page.m_startNewDatabase = true;
 }
 
@@ -76,6 +77,9 @@ bool StartNextDatabase(SizeSplitPage& page, QString* path) {
   *path = NextDatabasePath(page);
   page.AddLogRow(QStringLiteral("Creating Database: ") + *path);
   if (!CreateOutputDatabase(page, *path, OutputMode::PerSize)) return false;
+  // A part of an interrupted run that it ended, reopened: the walk leaves it
+  // at the first document that the part does not hold.
+  page.m_startNewDatabase = page.m_resume.CurrentTakesNoMore();
   page.m_currentSize = store::StoredBytes(page.m_outputDb);
   ++page.m_databaseNumber;
   return true;
@@ -103,7 +107,7 @@ bool TransferFolderBySize(SizeSplitPage& page, NOTEID noteId) {
   const auto prepareFolder = [&]() {
     if (databaseFailed) return false;
     page.m_currentSize = store::StoredBytes(page.m_outputDb);
-    if (!folderReady && PartHoldsDocuments(page) &&
+    if (!folderReady && PartHoldsDocuments(page) && !page.m_resume.CurrentHoldsUnreached() &&
         !FitsInPart(page, store::NewFolderGrowthBound(page.m_outputDb)) && !rollOver())
       return false;
     if (!folderReady) {
@@ -115,15 +119,20 @@ bool TransferFolderBySize(SizeSplitPage& page, NOTEID noteId) {
   };
   // Just before a copy: a document that does not fit in the room left starts
   // the next part; one that fits in no part gets a part of its own.
+  // Going on from an interrupted run, its parts end where it ended them: a
+  // reopened part's file has grown past the sizes it was measured at then.
   const SelectionRule fitIntoPart = [&](const LNDocument& doc) {
+    const bool savedInLaterPart = page.m_resume.SavedInLaterOutput(doc.GetNoteID());
+    if (!savedInLaterPart && page.m_resume.CurrentHoldsUnreached()) return true;
     // Filing the previous copy may have grown the file since it was measured.
     page.m_currentSize = store::StoredBytes(page.m_outputDb);
     const std::uint64_t growth =
         store::CopyGrowthBound(TessaroApp().m_sourceDb, doc.GetNoteID(), page.m_outputDb);
-    if ((page.m_startNewDatabase || !FitsInPart(page, growth)) && PartHoldsDocuments(page)) {
+    if ((savedInLaterPart || page.m_startNewDatabase || !FitsInPart(page, growth)) && PartHoldsDocuments(page)) {
       if (!rollOver() || !prepareFolder()) return false;
     }
-    if (!FitsInPart(page, growth)) NoteOversizedDocument(page, doc.GetNoteID());
+    if (!FitsInPart(page, growth) && !page.m_resume.CurrentHoldsUnreached())
+      NoteOversizedDocument(page, doc.GetNoteID());
     return true;
   };
   const bool goOn = TransferFolder(page, destination, noteId, fitIntoPart, {}, prepareFolder);

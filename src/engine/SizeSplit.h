@@ -2,7 +2,7 @@
 // The size split: the taken folders' documents into a chain of databases,
 // each file kept within the split size. A document that does not fit in the
 // room left starts the next database; one larger than the split size gets a
-// database of its own, named in the log.
+// database of its own, named in the log and the manifest.
 
 #include <QString>
 #include <cstdint>

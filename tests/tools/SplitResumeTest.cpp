@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
+#include <functional>
 #include <set>
 #include <tuple>
 
@@ -47,9 +48,16 @@ std::set<Filed> FiledDocuments(const QString& manifest) {
   return filed;
 }
 
-QString ManifestIn(const QString& folder) {
-  const QStringList found = QDir(folder).entryList({QStringLiteral("Manifest_*.jsonl")}, QDir::Files);
+QString OnlyFileIn(const QString& folder, const QString& pattern) {
+  const QStringList found = QDir(folder).entryList({pattern}, QDir::Files);
   return found.size() == 1 ? QDir(folder).filePath(found.first()) : QString();
+}
+
+QString ManifestIn(const QString& folder) { return OnlyFileIn(folder, QStringLiteral("Manifest_*.jsonl")); }
+
+// The run log of the one run whose XDG_DATA_HOME is `xdg`.
+QString RunLogIn(const QString& xdg) {
+  return OnlyFileIn(QDir(xdg).filePath(QStringLiteral("Orbelworks Tessaro")), QStringLiteral("*.txt"));
 }
 
 struct ModeCase {
@@ -100,19 +108,19 @@ class SplitResumeTest : public SplitCliTest, public ::testing::WithParamInterfac
     return args << Source() << out << QStringLiteral("--json");
   }
 
-  // Starts the split and sends `signal` once its manifest has grown to
-  // `bytes`; false when the run ended before that.
-  bool SplitInterrupted(const QString& out, int signal, qint64 bytes) {
+  // Starts the split and sends `signal` once `grown` (the run's manifest or
+  // its run log) has grown to `bytes`; false when the run ended before that.
+  bool SplitInterrupted(const QString& out, int signal, const std::function<QString()>& grown, qint64 bytes) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_DATA_HOME"), dir_.filePath(QStringLiteral("xdg")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), out + QStringLiteral("-xdg"));
     process.setProcessEnvironment(env);
     process.start(BinPath(QStringLiteral("tessaro-split")), Args(out));
     if (!process.waitForStarted()) return false;
     bool sent = false;
     while (process.state() == QProcess::Running) {
-      const QString manifest = ManifestIn(out);
-      if (!manifest.isEmpty() && QFileInfo(manifest).size() >= bytes) {
+      const QString file = grown();
+      if (!file.isEmpty() && QFileInfo(file).size() >= bytes) {
         sent = ::kill(static_cast<pid_t>(process.processId()), signal) == 0;
         break;
       }
@@ -148,32 +156,37 @@ TEST_P(SplitResumeTest, AResumedRunEndsWithTheOutputsOfAnUninterruptedOne) {
   const std::set<Filed> expected = FiledDocuments(wholeManifest);
   ASSERT_GT(expected.size(), 10u);
   const qint64 manifestSize = QFileInfo(wholeManifest).size();
+  const qint64 runLogSize = QFileInfo(uninterrupted.Json().value(QStringLiteral("log")).toString()).size();
+  ASSERT_GT(runLogSize, 0);
 
+  // The manifest grows at commits, the run log document by document: a
+  // share of the log stops a run between two commits, in the middle of an
+  // output (and of a size part).
+  enum class Progress { Manifest, RunLog };
   struct KillPoint {
     const char* name;
     int signal;
-    double at;  // share of the whole run's manifest written when the signal comes
+    Progress progress;
+    double at;  // share of the whole run's manifest or run log written when the signal comes
   };
-  const KillPoint points[] = {
-      {"Stop early", SIGINT, 0.25}, {"SIGTERM midway", SIGTERM, 0.5}, {"kill -9 late", SIGKILL, 0.75}};
+  const KillPoint points[] = {{"Stop early", SIGINT, Progress::Manifest, 0.25},
+                              {"kill -9 between commits", SIGKILL, Progress::RunLog, 0.4},
+                              {"SIGTERM between commits", SIGTERM, Progress::RunLog, 0.6},
+                              {"kill -9 late", SIGKILL, Progress::Manifest, 0.75}};
   int interrupted = 0;
   for (const KillPoint& point : points) {
     SCOPED_TRACE(point.name);
     const QString out =
         dir_.filePath(QString::fromLatin1(point.name).replace(QLatin1Char(' '), QLatin1Char('_')));
     QDir().mkpath(out);
-    if (!SplitInterrupted(out, point.signal, static_cast<qint64>(manifestSize * point.at))) continue;
+    const bool byLog = point.progress == Progress::RunLog;
+    const auto grown = [&] { return byLog ? RunLogIn(out + QStringLiteral("-xdg")) : ManifestIn(out); };
+    const qint64 bytes = static_cast<qint64>(static_cast<double>(byLog ? runLogSize : manifestSize) * point.at);
+    if (!SplitInterrupted(out, point.signal, grown, bytes)) continue;
     ++interrupted;
     RecoverOutputs(out);
     const QString manifest = ManifestIn(out);
     const Result resumed = Split({QStringLiteral("--resume"), manifest, QStringLiteral("--json")});
-    if (std::string(GetParam().name) == "size") {
-      // A size part ends where its file fills up, and a file rolled back
-      // after a kill fills up differently: such a run is refused, not resumed.
-      EXPECT_EQ(resumed.exitCode, 7);
-      EXPECT_EQ(resumed.Json().value(QStringLiteral("exitCode")).toInteger(), 7);
-      continue;
-    }
     ExpectFinished(resumed, point.name);
     const Result verify = Split({QStringLiteral("--verify"), manifest});
     EXPECT_EQ(verify.exitCode, 0) << verify.out.toStdString();
@@ -186,7 +199,7 @@ TEST_P(SplitResumeTest, AResumedRunEndsWithTheOutputsOfAnUninterruptedOne) {
     const Result again = Split({QStringLiteral("--resume"), manifest});
     EXPECT_EQ(again.exitCode, 7) << "a finished run has nothing to resume";
   }
-  EXPECT_GE(interrupted, 2) << "the runs ended before most signals came";
+  EXPECT_GE(interrupted, 3) << "the runs ended before most signals came";
 }
 
 // A kill between a commit and its records leaves copies in an output that

@@ -58,13 +58,6 @@ int RunResumeCommand(const SplitOptions& given) {
     }
   }
   SplitOptions options = SplitOptionsFromJson(contents->Options());
-  // A size part ends where its file fills up, and a file rolled back after a
-  // kill fills up differently, so going on could not give the run's parts.
-  if (options.mode == QLatin1String("size")) {
-    return Refuse(QStringLiteral("a split by size cannot be resumed: its parts end where their files fill up; "
-                                 "split again into an empty folder"),
-                  kExitBadValue);
-  }
   options.json = given.json;
   options.resumeManifest = manifest;
   return RunSplitCommand(options);
