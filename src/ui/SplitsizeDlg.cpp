@@ -9,6 +9,7 @@
 #include "engine/SizeSplitCheck.h"
 #include "ui/DialogTemplates.h"
 #include "ui/OptionDlg.h"
+#include "ui/ResumeOffer.h"
 #include "ui/RunPlanDlg.h"
 #include "ui/RunSummaryDlg.h"
 
@@ -86,6 +87,7 @@ void SplitsizeDlg::OnSplit() {
   if (!ConfirmFreeSpace(options->Tree(), SelectAll, m_outputDir)) return;
   m_splitSize = check.splitSize;
   m_folderTree = &options->Tree();
+  OfferResume(*this, *this);
   if (!RunPlanDlg::Confirm(this, [this] { return PlanSizeRun(*this); })) return;
   app.m_continue = 1;
   Control(SplitRunView::kBack)->setEnabled(false);
