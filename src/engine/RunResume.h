@@ -69,7 +69,7 @@ class RunResume {
 
   QString manifestPath_;
   std::vector<Output> outputs_;
-  std::size_t taken_ = 0;          // outputs begun by the resumed run
-  std::deque<NOTEID> unrecorded_;  // of the current output, ascending
+  std::size_t taken_ = 0;               // outputs begun by the resumed run
+  std::deque<NOTEID> unrecorded_;       // of the current output, ascending
   std::unordered_set<NOTEID> reached_;  // recorded documents of the current output met so far
 };

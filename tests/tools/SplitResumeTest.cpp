@@ -181,7 +181,8 @@ TEST_P(SplitResumeTest, AResumedRunEndsWithTheOutputsOfAnUninterruptedOne) {
     QDir().mkpath(out);
     const bool byLog = point.progress == Progress::RunLog;
     const auto grown = [&] { return byLog ? RunLogIn(out + QStringLiteral("-xdg")) : ManifestIn(out); };
-    const qint64 bytes = static_cast<qint64>(static_cast<double>(byLog ? runLogSize : manifestSize) * point.at);
+    const qint64 bytes =
+        static_cast<qint64>(static_cast<double>(byLog ? runLogSize : manifestSize) * point.at);
     if (!SplitInterrupted(out, point.signal, grown, bytes)) continue;
     ++interrupted;
     RecoverOutputs(out);

@@ -45,7 +45,7 @@ class ResumeOfferTest : public SplitPageFixture {
 TEST_F(ResumeOfferTest, AStoppedRunWithTheSameChoicesIsOfferedAndGoesOnIntoItsDatabase) {
   struct Case {
     const char* name;
-    int option;  // the radio button of the option page
+    int option;        // the radio button of the option page
     const char* size;  // the size page's split size in MB; empty for the output page
   };
   const Case cases[] = {{"output page", kSingleOutput, ""}, {"size page", kBySize, "30"}};
@@ -84,7 +84,8 @@ TEST_F(ResumeOfferTest, AStoppedRunWithTheSameChoicesIsOfferedAndGoesOnIntoItsDa
     EXPECT_TRUE(records.trimmed().endsWith("\"record\":\"end\",\"stopped\":false}"));
 
     Click(page, 1018);  // Back: the next case opens its page afresh
-    for (const QString& name : QDir(OutputDir()).entryList(QDir::Files)) QFile::remove(QDir(OutputDir()).filePath(name));
+    for (const QString& name : QDir(OutputDir()).entryList(QDir::Files))
+      QFile::remove(QDir(OutputDir()).filePath(name));
     seam_.Clear();
   }
 }
