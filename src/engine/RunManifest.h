@@ -40,8 +40,8 @@ class RunManifest : public CommitLedger::Observer {
   void Copied(DBHANDLE source, NOTEID sourceId, NOTEID newId, const QString& folder);
   // A document met in `folder` that was not copied there, and why.
   void PassedOver(NOTEID sourceId, const QString& reason, const QString& folder);
-  // Source note `sourceId` is larger than a part of a split by size: it
-  // goes alone into the current output, which then takes nothing more.
+  // Source note `sourceId` is larger than a part of a split by size: it is
+  // given the current output alone, and the output takes no second document.
   void Oversized(NOTEID sourceId);
   // The current output is closed: its saved documents and, unless it was
   // removed, the SHA-256 of the file.

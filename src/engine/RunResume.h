@@ -52,8 +52,8 @@ class RunResume {
   // that the walk has not reached yet: the interrupted run put the documents
   // up to them here, so no part may end before them.
   bool CurrentHoldsUnreached() const;
-  // The interrupted run put nothing more into the current output: it went
-  // on to a later one, or the output holds a document larger than a part.
+  // The interrupted run put nothing more into the current output than it
+  // holds: it went on to a later one, or met a document larger than a part there.
   bool CurrentTakesNoMore() const;
   // The interrupted run saved document `sourceId` in an output after the
   // current one.
