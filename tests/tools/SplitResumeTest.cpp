@@ -55,6 +55,15 @@ QString OnlyFileIn(const QString& folder, const QString& pattern) {
 
 QString ManifestIn(const QString& folder) { return OnlyFileIn(folder, QStringLiteral("Manifest_*.jsonl")); }
 
+// The manifest ends with the end record of a run that was not stopped.
+bool FinishedRun(const QString& manifest) {
+  QFile file(manifest);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QJsonObject last = QJsonDocument::fromJson(file.readAll().trimmed().split('\n').last()).object();
+  return last.value(QStringLiteral("record")).toString() == QLatin1String("end") &&
+         !last.value(QStringLiteral("stopped")).toBool();
+}
+
 // The run log of the one run whose XDG_DATA_HOME is `xdg`.
 QString RunLogIn(const QString& xdg) {
   return OnlyFileIn(QDir(xdg).filePath(QStringLiteral("Orbelworks Tessaro")), QStringLiteral("*.txt"));
@@ -127,9 +136,11 @@ class SplitResumeTest : public SplitCliTest, public ::testing::WithParamInterfac
       QThread::usleep(500);
     }
     process.waitForFinished(60000);
-    // A kill that came after the run's own end finds nothing to interrupt.
-    return sent && (process.exitStatus() == QProcess::CrashExit || process.exitCode() == 130 ||
-                    process.exitCode() == 143);
+    // A kill that came after the run's own end finds nothing to interrupt,
+    // also when it comes between the manifest's end record and the exit.
+    const bool signalled =
+        process.exitStatus() == QProcess::CrashExit || process.exitCode() == 130 || process.exitCode() == 143;
+    return sent && signalled && !FinishedRun(ManifestIn(out));
   }
 
   // Rolls back the journal a kill left beside an output, as the user would.
