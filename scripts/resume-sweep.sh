@@ -35,7 +35,6 @@ while [ $# -gt 0 ]; do
 done
 [ $# -gt 0 ] || { echo "resume-sweep: give the split options after --" >&2; exit 2; }
 split_options=("$@")
-# shellcheck source=batch-common.sh
 source "$root/scripts/batch-common.sh"
 batch_find_bin
 work=${work:-$(mktemp -d)}
