@@ -57,7 +57,9 @@ QString UniqueDatabasePath(PerFolderRun& run, const QString& outputDir, const QS
 // Begins the per-folder database of a folder; false when it cannot be made.
 bool BeginFolderDatabase(OutputSplitPage& page, PerFolderRun& run, const QString& folderName) {
   if (!CloseOutputDatabase(page)) return false;  // the previous output failed: the run ends there
-  const QString path = UniqueDatabasePath(run, page.m_outputDir, folderName, RunStamp(Clock::Now()));
+  // A resumed run opens the interrupted run's databases again under their names.
+  const QString path = page.m_resume.UpcomingOutput().value_or(
+      UniqueDatabasePath(run, page.m_outputDir, folderName, RunStamp(Clock::Now())));
   page.AddLogRow(QStringLiteral("Creating Database: ") + path);
   if (CreateOutputDatabase(page, path, OutputMode::PerFolder)) return true;
   page.AddLogRow(QStringLiteral("Database not created: ") + path);
@@ -118,7 +120,8 @@ void RunOneDatabaseSplit(OutputSplitPage& page) {
 
   const QString prefix = QString::fromLatin1(mode.namePrefix);
   QString path = FreeOutputDatabasePath(page.m_outputDir, prefix, frame.stamp);
-  page.AddLogRow(QStringLiteral("Creating NSF Database: ") + path);
+  // A resumed run opens the interrupted run's database again under its name.
+  page.AddLogRow(QStringLiteral("Creating NSF Database: ") + page.m_resume.UpcomingOutput().value_or(path));
   bool made = CreateOutputDatabase(page, path, OutputMode::OneDatabase);
   // Another run may take the free name between the look and the creation.
   for (int retry = 0; !made && retry < 8 && QFileInfo::exists(path); ++retry) {
@@ -157,8 +160,9 @@ void RunPerRangeSplit(OutputSplitPage& page) {
     page.m_currentRange = static_cast<std::int32_t>(i);
     const QString stamp = RunStamp(Clock::Now());
     WriteStartTimeLine(stamp);
-    const QString path =
-        OutputDatabasePath(page.m_outputDir, QStringLiteral("SplitDaterange") + QString::number(i) + stamp);
+    // A resumed run opens the interrupted run's databases again under their names.
+    const QString path = page.m_resume.UpcomingOutput().value_or(
+        OutputDatabasePath(page.m_outputDir, QStringLiteral("SplitDaterange") + QString::number(i) + stamp));
     page.AddLogRow(QStringLiteral("Creating NSF Database: ") + path);
     if (!CreateOutputDatabase(page, path, OutputMode::PerRange)) {
       WriteDatabaseFailedLine();

@@ -32,6 +32,11 @@ std::optional<QString> RunResume::NextOutput() {
   return std::nullopt;
 }
 
+std::optional<QString> RunResume::UpcomingOutput() const {
+  if (taken_ < outputs_.size()) return outputs_[taken_].path;
+  return std::nullopt;
+}
+
 void RunResume::OutputOpened(const std::vector<NOTEID>& held) {
   const Output* output = Current();
   if (!output) return;

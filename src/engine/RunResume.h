@@ -38,6 +38,8 @@ class RunResume {
   // The path of the first run's next output while there is one; nullopt
   // once the resumed run makes outputs of its own.
   std::optional<QString> NextOutput();
+  // The path of the output that NextOutput will give, without taking it.
+  std::optional<QString> UpcomingOutput() const;
   // The documents that the reopened output holds (its ($All) entries).
   void OutputOpened(const std::vector<NOTEID>& held);
   // Documents the manifest records in the current output.

@@ -74,7 +74,8 @@ void CloseFolder(LNViewFolder& folder) {
 bool StartNextDatabase(SizeSplitPage& page, QString* path) {
   page.m_startNewDatabase = false;
   page.m_currentSize = 0;
-  *path = NextDatabasePath(page);
+  // A resumed run opens the interrupted run's parts again under their names.
+  *path = page.m_resume.UpcomingOutput().value_or(NextDatabasePath(page));
   page.AddLogRow(QStringLiteral("Creating Database: ") + *path);
   if (!CreateOutputDatabase(page, *path, OutputMode::PerSize)) return false;
   // A part of an interrupted run that it ended, reopened: the walk leaves it

@@ -45,6 +45,7 @@ TEST(RunResumeTest, ThePartsOfTheInterruptedRunAreOpenedAgainInOrderAndEndWhereI
   EXPECT_TRUE(resume.SavedInLaterOutput(10)) << "before the first part, every part is later";
   for (const Expected& part : parts) {
     SCOPED_TRACE(part.path.value_or(QStringLiteral("a part of the resumed run's own")).toStdString());
+    EXPECT_EQ(resume.UpcomingOutput(), part.path);
     EXPECT_EQ(resume.NextOutput(), part.path);
     EXPECT_EQ(resume.CurrentTakesNoMore(), part.takesNoMore);
     if (part.laterDocument != 0) {

@@ -200,6 +200,15 @@ TEST_P(SplitResumeTest, AResumedRunEndsWithTheOutputsOfAnUninterruptedOne) {
     const QString manifest = ManifestIn(out);
     const Result resumed = Split({QStringLiteral("--resume"), manifest, QStringLiteral("--json")});
     ExpectFinished(resumed, point.name);
+    // The rows name the databases the run went on into, not names never made.
+    QStringList outputs;
+    for (const QJsonValue& output : resumed.Json().value(QStringLiteral("outputs")).toArray())
+      outputs << OutputPath(output);
+    for (const QJsonValue& row : resumed.Json().value(QStringLiteral("rows")).toArray()) {
+      const QString text = row.toString();
+      if (!text.startsWith(QLatin1String("Creating"))) continue;
+      EXPECT_TRUE(outputs.contains(text.section(QStringLiteral(": "), 1))) << text.toStdString();
+    }
     const Result verify = Split({QStringLiteral("--verify"), manifest});
     EXPECT_EQ(verify.exitCode, 0) << verify.out.toStdString();
     EXPECT_EQ(resumed.Json().value(QStringLiteral("documentsCopied")).toInteger(),
