@@ -48,9 +48,9 @@ class DigestWorker {
   std::optional<QString> Take(Ticket ticket);
 
  private:
-  static constexpr std::size_t kBufferBytes = std::size_t{512} << 10;
+  static constexpr std::size_t kBufferBytes = std::size_t{128} << 10;
   static constexpr std::size_t kBuffers = 4;
-  static constexpr std::size_t kFilePiece = std::size_t{1} << 20;
+  static constexpr std::size_t kFilePiece = std::size_t{256} << 10;
 
   // A run of one ticket's bytes within a buffer; `last` ends its content.
   struct Segment {
