@@ -49,7 +49,7 @@ class DigestWorker {
 
  private:
   static constexpr std::size_t kBufferBytes = std::size_t{128} << 10;
-  static constexpr std::size_t kBuffers = 4;
+  static constexpr std::size_t kBuffers = 8;
   static constexpr std::size_t kFilePiece = std::size_t{256} << 10;
 
   // A run of one ticket's bytes within a buffer; `last` ends its content.

@@ -52,7 +52,7 @@ struct ContentCase {
   std::size_t piece;  // fed in pieces of this size
 };
 
-// Around the worker's buffer (128 KiB) and beyond its four buffers.
+// Around the worker's buffer (128 KiB) and beyond its eight buffers.
 constexpr ContentCase kContents[] = {
     {"empty", 0, 1},
     {"one byte", 1, 1},
