@@ -70,6 +70,7 @@ void RunManifest::Opened() {
   pending_.clear();
   made_.reset();
   closing_.clear();
+  committed_.reset();
   digests_ = std::make_unique<DigestWorker>();
 }
 
@@ -166,10 +167,24 @@ void RunManifest::Lost(std::span<const CommitLedger::Copy> copies) {
   file_.flush();
 }
 
+void RunManifest::OutputCommitted(const QString& path) {
+  if (!digests_) return;
+  committed_ = Closing{path, 0, digests_->HashFile(path)};
+}
+
 void RunManifest::OutputClosed(const QString& path, std::uint64_t documents, bool removed) {
   if (!digests_) return;
   ForgetPending();
-  closing_.push_back({path, documents, removed ? std::nullopt : std::optional(digests_->HashFile(path))});
+  std::optional<DigestWorker::Ticket> digest;
+  if (committed_ && committed_->path == path) digest = committed_->digest;
+  committed_.reset();
+  if (removed && digest) digests_->Take(*digest);  // of a file that is gone now
+  if (removed) {
+    digest.reset();
+  } else if (!digest) {
+    digest = digests_->HashFile(path);
+  }
+  closing_.push_back({path, documents, digest});
   WriteClosings(false);
   file_.flush();
 }

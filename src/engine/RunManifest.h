@@ -47,6 +47,9 @@ class RunManifest : public CommitLedger::Observer {
   void Copied(DBHANDLE source, NOTEID sourceId, NOTEID newId, const QString& folder);
   // A document met in `folder` that was not copied there, and why.
   void PassedOver(NOTEID sourceId, const QString& reason, const QString& folder);
+  // The current output at `path` is committed for the last time: its file
+  // holds what it will hold once closed, and its hash is begun.
+  void OutputCommitted(const QString& path);
   // The current output is closed: its saved documents and, unless it was
   // removed, the SHA-256 of the file. That hash is made on the digest thread
   // while the run goes on, so the record may follow records of the next
@@ -98,5 +101,6 @@ class RunManifest : public CommitLedger::Observer {
   std::unordered_map<NOTEID, PendingCopy> pending_;  // by note ID in the output
   std::optional<MadeCopy> made_;
   std::deque<Closing> closing_;
+  std::optional<Closing> committed_;  // OutputCommitted's, until OutputClosed
   std::unique_ptr<DigestWorker> digests_;  // while the manifest is open
 };

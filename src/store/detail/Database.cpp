@@ -319,6 +319,12 @@ LNSTATUS Database::Commit() {
   return LNNOERROR;
 }
 
+LNSTATUS Database::CommitPending() {
+  if (!IsOpen() || !IsWritable()) return LNNOERROR;
+  if (writeFailure_ != LNNOERROR) return writeFailure_;
+  return inTransaction_ ? Commit() : LNNOERROR;
+}
+
 // Once a write has failed, the transaction is rolled back and the database
 // refuses every further write: what it holds is what was committed before.
 LNSTATUS Database::WriteFailed(int rc) {

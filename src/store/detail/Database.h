@@ -69,6 +69,9 @@ class Database : public std::enable_shared_from_this<Database> {
   LNSTATUS WriteFailure() const { return writeFailure_; }
   // True once the transaction that wrote note `id` has been committed.
   bool IsCommitted(NOTEID id) const { return id != 0 && id < committedLimit_; }
+  // Commits the open transaction, if any, now; the earlier write failure
+  // when there was one.
+  LNSTATUS CommitPending();
   // Lists every document written from now on in the view "($All)", when the
   // database has one: the upkeep of an output's all-documents index.
   void KeepAllDocumentsView() { keepAllDocumentsView_ = true; }
