@@ -9,9 +9,11 @@
 //   (f) the sender scan of 100,000 documents (tessaro-split --list-senders),
 //   (g) the open and folder scan of those documents in 2,000 folders
 //       (tessaro-split --info),
-//   (h) the hashing that (c)'s manifest costs, done again on its own
-//       (tessaro-bench --manifest-work: every recorded document's content
-//       hash from the source, every output file's hash),
+//   (h) (c) again without its manifest, and (j) (d) likewise: the split
+//       preloaded with libtessaro-bench-no-manifest.so, which refuses to
+//       create the manifest file, so the split goes on without one (as it
+//       does wherever a manifest cannot be made); (c) / (h) - 1 is what the
+//       manifest and its hashing cost,
 //   (i) tessaro-split --verify of (c)'s manifest.
 // Every timing is repeated in rounds (a, b, c, ... then again), so that load
 // from elsewhere falls on all of them alike; it prints min and median, and
@@ -23,7 +25,6 @@
 // Usage: tessaro-bench BIN_DIR BIG_MAILBOX FOLDER_MAILBOX WORK_DIR [--repeats N] [--large HUGE_MAILBOX]
 //        tessaro-bench --make-folder-mailbox PATH
 //        tessaro-bench --plain-copy SOURCE TARGET | --sqlite-copy SOURCE TARGET   (one copy, as (a) or (b))
-//        tessaro-bench --manifest-work MANIFEST   (the hashing of one manifest, as (h))
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -42,7 +43,6 @@
 #include <vector>
 
 #include "FolderMailbox.h"
-#include "ManifestWork.h"
 
 extern char** environ;
 namespace fs = std::filesystem;
@@ -104,7 +104,13 @@ double Now() {
 double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; }
 
 // Runs a program and measures its wall time, CPU time and peak resident memory.
-Run RunProgram(const std::vector<std::string>& args, const std::string& stdoutPath) {
+// `extraEnvironment`: NAME=VALUE entries added to this process's own.
+Run RunProgram(const std::vector<std::string>& args, const std::string& stdoutPath,
+               const std::vector<std::string>& extraEnvironment = {}) {
+  std::vector<char*> envp;
+  for (char** entry = environ; *entry != nullptr; ++entry) envp.push_back(*entry);
+  for (const std::string& entry : extraEnvironment) envp.push_back(const_cast<char*>(entry.c_str()));
+  envp.push_back(nullptr);
   std::vector<char*> argv;
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
@@ -115,7 +121,7 @@ Run RunProgram(const std::vector<std::string>& args, const std::string& stdoutPa
   Run run;
   const double start = Now();
   pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) {
     std::fprintf(stderr, "cannot start %s\n", argv[0]);
     run.exitCode = -1;
     posix_spawn_file_actions_destroy(&actions);
@@ -254,7 +260,8 @@ struct Options {
 // The splits of one mailbox into fresh directories, one round.
 struct SplitSeries {
   Series folders, size, perFolder;
-  Series manifestWork, verify;  // of the folders split's manifest
+  Series foldersBare, sizeBare;  // (c) and (d) without their manifests
+  Series verify;                 // of the folders split's manifest
 };
 
 // The manifest a split wrote into `out`.
@@ -265,24 +272,23 @@ std::string ManifestIn(const fs::path& out) {
   return std::string();
 }
 
-// A split into a fresh directory; with `proof`, the hashing of its manifest
-// and its --verify are timed too before the outputs go.
+// A split into a fresh directory; with `proof`, its manifest's --verify is
+// timed too before the outputs go. `bare`: without its manifest.
 Run TimedSplit(const Options& o, const fs::path& source, const char* name, std::vector<std::string> modeArgs,
-               SplitSeries* proof = nullptr) {
+               SplitSeries* proof = nullptr, bool bare = false) {
   const fs::path out = o.work / name;
   FreshDir(out);
   std::vector<std::string> args = {(o.bin / "tessaro-split").string()};
   args.insert(args.end(), modeArgs.begin(), modeArgs.end());
   args.push_back(source.string());
   args.push_back(out.string());
-  Run run = RunProgram(args, (o.work / (std::string(name) + ".out")).string());
+  std::vector<std::string> environment;
+  if (bare) environment.push_back("LD_PRELOAD=" + (o.bin / "libtessaro-bench-no-manifest.so").string());
+  Run run = RunProgram(args, (o.work / (std::string(name) + ".out")).string(), environment);
   for (const fs::directory_entry& file : fs::recursive_directory_iterator(out))
     if (file.is_regular_file()) run.outputBytes += file.file_size();
   if (proof) {
     const std::string manifest = ManifestIn(out);
-    proof->manifestWork.runs.push_back(
-        RunProgram({(o.bin / "tessaro-bench").string(), "--manifest-work", manifest},
-                   (o.work / "manifest-work.out").string()));
     proof->verify.runs.push_back(RunProgram({(o.bin / "tessaro-split").string(), "--verify", manifest},
                                             (o.work / "verify.out").string()));
   }
@@ -338,7 +344,6 @@ int main(int argc, char** argv) {
     CopyTablesWithSqlite(argv[2], argv[3]);
     return 0;
   }
-  if (argc == 3 && std::strcmp(argv[1], "--manifest-work") == 0) return HashManifestWork(argv[2]);
   if (argc == 3 && std::strcmp(argv[1], "--make-folder-mailbox") == 0)
     return WriteFolderMailbox(argv[2]) ? 0 : 1;
   Options o;
@@ -366,6 +371,10 @@ int main(int argc, char** argv) {
     splits.size.runs.push_back(
         TimedSplit(o, o.big, "size", {"--mode", "size", "--size", "100", "--unit", "MB"}));
     splits.perFolder.runs.push_back(TimedSplit(o, o.big, "per-folder", {"--mode", "per-folder"}));
+    splits.foldersBare.runs.push_back(
+        TimedSplit(o, o.big, "folders-bare", {"--mode", "folders"}, nullptr, true));
+    splits.sizeBare.runs.push_back(TimedSplit(
+        o, o.big, "size-bare", {"--mode", "size", "--size", "100", "--unit", "MB"}, nullptr, true));
     scan.runs.push_back(
         RunProgram({split, "--list-senders", o.folders.string()}, (o.work / "senders.out").string()));
     info.runs.push_back(RunProgram({split, "--info", o.folders.string()}, (o.work / "info.out").string()));
@@ -382,9 +391,8 @@ int main(int argc, char** argv) {
   std::printf("%-36s %7.2f s %7.2f s %9ld docs, 2,000 folders  cpu %6.2f s  peak %6.1f MB\n",
               "(g) open + folder scan", info.Min(), info.Median(), folderDocuments, info.MedianCpu(),
               info.PeakKb() / 1024.0);
-  std::printf("%-36s %7.2f s %7.2f s  cpu %6.2f s (split cpu %6.2f s)\n", "(h) hashing of (c)'s manifest",
-              splits.manifestWork.Min(), splits.manifestWork.Median(), splits.manifestWork.MedianCpu(),
-              splits.folders.MedianCpu());
+  PrintSeries("(h) (c) without its manifest", splits.foldersBare, megabytes, documents);
+  PrintSeries("(j) (d) without its manifest", splits.sizeBare, megabytes, documents);
   PrintSeries("(i) --verify of (c)'s manifest", splits.verify, megabytes, documents);
 
   const long splitPeakKb =
@@ -407,14 +415,15 @@ int main(int argc, char** argv) {
                   (splits.folders.Median() / splits.folders.OutputMegabytes()),
               "", "<=", 1.3);
   PrintFigure("peak memory of any split", splitPeakKb / 1024.0, "MB", "<=", 64);
-  // The split includes its manifest: (h) / ((c) - (h)) is the share it adds.
-  PrintFigure("manifest hashing / split without it (wall)",
-              splits.manifestWork.Median() / (splits.folders.Median() - splits.manifestWork.Median()), "",
+  // What the manifest adds: the split with it against the same split without.
+  PrintFigure("manifest: (c) / (h) - 1 (wall)", splits.folders.Median() / splits.foldersBare.Median() - 1, "",
               "<=", 0.10);
-  PrintFigure(
-      "manifest hashing / split without it (cpu)",
-      splits.manifestWork.MedianCpu() / (splits.folders.MedianCpu() - splits.manifestWork.MedianCpu()), "",
-      "<=", 0.10);
+  PrintFigure("manifest: (c) / (h) - 1 (cpu)",
+              splits.folders.MedianCpu() / splits.foldersBare.MedianCpu() - 1, "", "<=", 0.10);
+  PrintFigure("manifest: (d) / (j) - 1 (wall)", splits.size.Median() / splits.sizeBare.Median() - 1, "",
+              "<=", 0.10);
+  PrintFigure("manifest: (d) / (j) - 1 (cpu)", splits.size.MedianCpu() / splits.sizeBare.MedianCpu() - 1, "",
+              "<=", 0.10);
   PrintFigure("--verify / all folders into one", splits.verify.Median() / splits.folders.Median(), "",
               "<=", 1.5);
   PrintFigure("sender scan, 100,000 documents, process start included", folderDocuments / scan.Median(),

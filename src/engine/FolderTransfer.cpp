@@ -105,10 +105,10 @@ void TransferEntry(SplitPage& page, const LNViewFolder& source, std::uint32_t in
   const Earlier earlier = page.m_resume.Find(noteId, [&app, &page, noteId](NOTEID copy) {
     return SameNoteContent(app.m_sourceDbHandle, noteId, page.m_outputDbHandle, copy);
   });
-  const STATUS copyStatus =
-      earlier.kind == Earlier::Kind::None
-          ? NSFDbCopyNote(app.m_sourceDbHandle, noteId, page.m_outputDbHandle, &newNoteId, &noteClass)
-          : 0;
+  const STATUS copyStatus = earlier.kind == Earlier::Kind::None
+                                ? page.m_manifest.CopyNote(app.m_sourceDbHandle, noteId,
+                                                           page.m_outputDbHandle, &newNoteId, &noteClass)
+                                : 0;
   if (earlier.kind != Earlier::Kind::None) newNoteId = earlier.outputNoteId;
   if (copyStatus != 0) {
     newNoteId = 0;

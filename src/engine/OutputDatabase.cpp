@@ -203,6 +203,8 @@ bool FinishOutputDatabase(SplitPage& page) {
 bool CloseOutputDatabase(SplitPage& page) {
   if (!page.m_outputDb.IsOpen()) return true;
   const QString path = OutputPath(page);
+  // Committed before the flush to disk, so that the file's hash is made meanwhile.
+  if (page.m_outputDb.Commit() == LNNOERROR) page.m_manifest.OutputCommitted(path);
   const LNSTATUS status = page.m_outputDb.Close();
   page.m_commitLedger.Settle(page.m_outputDb);
   page.m_runAccount.DatabaseClosed(page.m_commitLedger.SavedInDatabase());

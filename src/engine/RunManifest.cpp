@@ -5,6 +5,8 @@
 
 #include "engine/ContentDigest.h"
 #include "engine/SourceIdentity.h"
+#include "store/CoreApi.h"
+#include "store/NoteContent.h"
 
 namespace {
 
@@ -15,6 +17,7 @@ QJsonValue Id(NOTEID id) { return static_cast<qint64>(id); }
 bool RunManifest::Begin(const QString& outputDir, const QString& stamp, const QString& sourcePath,
                         const QString& optionLine, const QJsonObject& selection) {
   if (file_.isOpen()) file_.close();
+  digests_.reset();
   pending_.clear();
   output_.clear();
   const QString base = QDir(outputDir).filePath(QStringLiteral("Manifest_") + stamp);
@@ -26,6 +29,7 @@ bool RunManifest::Begin(const QString& outputDir, const QString& stamp, const QS
   path_.clear();
   if (!file_.isOpen()) return false;
   path_ = file_.fileName();
+  Opened();
   QJsonObject options = options_;
   options.insert(QStringLiteral("optionLine"), optionLine);
   Write({{QStringLiteral("record"), QStringLiteral("run")},
@@ -40,6 +44,7 @@ bool RunManifest::Begin(const QString& outputDir, const QString& stamp, const QS
 
 bool RunManifest::Continue(const QString& path, const QString& stamp, const QString& sourcePath) {
   if (file_.isOpen()) file_.close();
+  digests_.reset();
   pending_.clear();
   output_.clear();
   path_.clear();
@@ -53,6 +58,7 @@ bool RunManifest::Continue(const QString& path, const QString& stamp, const QStr
   if (wholeEnd != written.size() && !file_.resize(wholeEnd)) return false;
   if (!file_.seek(wholeEnd)) return false;
   path_ = file_.fileName();
+  Opened();
   Write({{QStringLiteral("record"), QStringLiteral("resume")},
          {QStringLiteral("stamp"), stamp},
          {QStringLiteral("source"), SourceIdentity(sourcePath)}});
@@ -60,19 +66,67 @@ bool RunManifest::Continue(const QString& path, const QString& stamp, const QStr
   return true;
 }
 
+void RunManifest::Opened() {
+  pending_.clear();
+  made_.reset();
+  closing_.clear();
+  committed_.reset();
+  digests_ = std::make_unique<DigestWorker>();
+}
+
 void RunManifest::OutputBegun(const QString& path) {
   output_ = path;
-  pending_.clear();
+  ForgetPending();
   Write({{QStringLiteral("record"), QStringLiteral("output")}, {QStringLiteral("path"), path}});
   file_.flush();
 }
 
+STATUS RunManifest::CopyNote(DBHANDLE source, NOTEID noteId, DBHANDLE output, NOTEID* newNoteId,
+                             WORD* noteClass) {
+  made_.reset();
+  if (!digests_) return NSFDbCopyNote(source, noteId, output, newNoteId, noteClass);
+  DigestWorker& digests = *digests_;
+  const DigestWorker::Ticket ticket = digests.BeginContent();
+  std::string unid;
+  NOTEID newId = 0;
+  const LNSTATUS status = store::CopyNoteWithContent(
+      source, noteId, output, &newId, noteClass,
+      [&digests](const void* data, std::size_t size) { digests.AddContent(data, size); }, &unid);
+  digests.EndContent(status == LNNOERROR);
+  if (status != LNNOERROR) return static_cast<STATUS>(status);
+  if (newNoteId) *newNoteId = newId;
+  made_ = MadeCopy{noteId, newId, QString::fromStdString(unid), ticket};
+  return 0;
+}
+
 void RunManifest::Copied(DBHANDLE source, NOTEID sourceId, NOTEID newId, const QString& folder) {
   if (!file_.isOpen()) return;
-  LNSTATUS status = LNNOERROR;
-  const std::optional<NoteDigest> digest = NoteContentSha256(source, sourceId, &status);
-  pending_[newId] =
-      PendingCopy{sourceId, digest ? digest->unid : QString(), digest ? digest->sha256 : QString(), folder};
+  PendingCopy pending{sourceId, QString(), std::nullopt, QString(), folder};
+  if (made_ && made_->sourceId == sourceId && made_->newId == newId) {
+    pending.unid = made_->unid;
+    pending.digest = made_->digest;
+  } else {
+    // A copy an earlier run made: read again.
+    LNSTATUS status = LNNOERROR;
+    const std::optional<NoteDigest> digest = NoteContentSha256(source, sourceId, &status);
+    if (digest) {
+      pending.unid = digest->unid;
+      pending.sha256 = digest->sha256;
+    }
+  }
+  made_.reset();
+  pending_[newId] = std::move(pending);
+}
+
+QString RunManifest::TakeDigest(const PendingCopy& pending) {
+  if (!pending.digest) return pending.sha256;
+  return digests_->Take(*pending.digest).value_or(QString());
+}
+
+void RunManifest::ForgetPending() {
+  for (const auto& [newId, pending] : pending_) TakeDigest(pending);
+  pending_.clear();
+  made_.reset();
 }
 
 void RunManifest::PassedOver(NOTEID sourceId, const QString& reason, const QString& folder) {
@@ -98,12 +152,13 @@ void RunManifest::Saved(std::span<const CommitLedger::Copy> copies) {
     Write({{QStringLiteral("record"), QStringLiteral("document")},
            {QStringLiteral("noteId"), Id(pending.sourceId)},
            {QStringLiteral("unid"), pending.unid},
-           {QStringLiteral("sha256"), pending.sha256},
+           {QStringLiteral("sha256"), TakeDigest(pending)},
            {QStringLiteral("output"), output_},
            {QStringLiteral("outputNoteId"), Id(copy.newId)},
            {QStringLiteral("folder"), pending.folder}});
     pending_.erase(found);
   }
+  WriteClosings(false);
   file_.flush();
 }
 
@@ -112,31 +167,61 @@ void RunManifest::Lost(std::span<const CommitLedger::Copy> copies) {
     const auto found = pending_.find(copy.newId);
     const QString folder = found == pending_.end() ? QString() : found->second.folder;
     PassedOver(copy.sourceId, QStringLiteral("write failed"), folder);
-    if (found != pending_.end()) pending_.erase(found);
+    if (found == pending_.end()) continue;
+    TakeDigest(found->second);
+    pending_.erase(found);
   }
   file_.flush();
 }
 
+void RunManifest::OutputCommitted(const QString& path) {
+  if (!digests_) return;
+  committed_ = Closing{path, 0, digests_->HashFile(path)};
+}
+
 void RunManifest::OutputClosed(const QString& path, std::uint64_t documents, bool removed) {
-  QJsonObject record{{QStringLiteral("record"), QStringLiteral("closed")},
-                     {QStringLiteral("path"), path},
-                     {QStringLiteral("documents"), static_cast<qint64>(documents)}};
+  if (!digests_) return;
+  ForgetPending();
+  std::optional<DigestWorker::Ticket> digest;
+  if (committed_ && committed_->path == path) digest = committed_->digest;
+  committed_.reset();
+  if (removed && digest) digests_->Take(*digest);  // of a file that is gone now
   if (removed) {
-    record.insert(QStringLiteral("removed"), true);
-  } else if (file_.isOpen()) {
-    record.insert(QStringLiteral("sha256"), FileSha256(path).value_or(QString()));
+    digest.reset();
+  } else if (!digest) {
+    digest = digests_->HashFile(path);
   }
-  Write(record);
+  closing_.push_back({path, documents, digest});
+  WriteClosings(false);
   file_.flush();
-  pending_.clear();
+}
+
+void RunManifest::WriteClosings(bool wait) {
+  while (!closing_.empty()) {
+    const Closing& closing = closing_.front();
+    if (closing.digest && !wait && !digests_->Ready(*closing.digest)) return;
+    QJsonObject record{{QStringLiteral("record"), QStringLiteral("closed")},
+                       {QStringLiteral("path"), closing.path},
+                       {QStringLiteral("documents"), static_cast<qint64>(closing.documents)}};
+    if (closing.digest) {
+      record.insert(QStringLiteral("sha256"), digests_->Take(*closing.digest).value_or(QString()));
+    } else {
+      record.insert(QStringLiteral("removed"), true);
+    }
+    Write(record);
+    closing_.pop_front();
+  }
 }
 
 void RunManifest::End(bool stopped, const QString& writeFailure) {
   if (!file_.isOpen()) return;
+  ForgetPending();
+  WriteClosings(true);
   QJsonObject record{{QStringLiteral("record"), QStringLiteral("end")}, {QStringLiteral("stopped"), stopped}};
   if (!writeFailure.isEmpty()) record.insert(QStringLiteral("writeFailure"), writeFailure);
   Write(record);
   file_.close();
+  digests_.reset();
 }
 
 void RunManifest::Write(const QJsonObject& record) {

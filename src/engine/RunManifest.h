@@ -9,9 +9,13 @@
 #include <QJsonObject>
 #include <QString>
 #include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/CommitLedger.h"
+#include "engine/DigestWorker.h"
 #include "store/LNStatus.h"
 
 class RunManifest : public CommitLedger::Observer {
@@ -34,19 +38,27 @@ class RunManifest : public CommitLedger::Observer {
   QString Path() const { return path_; }
 
   void OutputBegun(const QString& path);
+  // NSFDbCopyNote of `noteId` from `source` into `output`, the content hash
+  // of the note made from the bytes the copy reads (on the digest thread).
+  STATUS CopyNote(DBHANDLE source, NOTEID noteId, DBHANDLE output, NOTEID* newNoteId, WORD* noteClass);
   // Source note `sourceId` of the open source `source` was copied into the
-  // current output as `newId` and filed in `folder` (empty: in none). Its
-  // record waits for the commit.
+  // current output as `newId` (by CopyNote, or by an earlier run) and filed
+  // in `folder` (empty: in none). Its record waits for the commit.
   void Copied(DBHANDLE source, NOTEID sourceId, NOTEID newId, const QString& folder);
   // A document met in `folder` that was not copied there, and why.
   void PassedOver(NOTEID sourceId, const QString& reason, const QString& folder);
   // Source note `sourceId` is larger than a part of a split by size: it is
   // given the current output alone, and the output takes no second document.
   void Oversized(NOTEID sourceId);
+  // The current output at `path` is committed for the last time: its file
+  // holds what it will hold once closed, and its hash is begun.
+  void OutputCommitted(const QString& path);
   // The current output is closed: its saved documents and, unless it was
-  // removed, the SHA-256 of the file.
+  // removed, the SHA-256 of the file. That hash is made on the digest thread
+  // while the run goes on, so the record may follow records of the next
+  // output; it is written at a later commit or close, or before the end.
   void OutputClosed(const QString& path, std::uint64_t documents, bool removed);
-  // The closing record; the manifest is closed.
+  // The closing record, after every closed record; the manifest is closed.
   void End(bool stopped, const QString& writeFailure);
 
   void Saved(std::span<const CommitLedger::Copy> copies) override;
@@ -56,10 +68,33 @@ class RunManifest : public CommitLedger::Observer {
   struct PendingCopy {
     NOTEID sourceId = 0;
     QString unid;
+    std::optional<DigestWorker::Ticket> digest;  // the hash being made; else in sha256
     QString sha256;
     QString folder;
   };
+  // The copy CopyNote made last, until Copied records it.
+  struct MadeCopy {
+    NOTEID sourceId = 0;
+    NOTEID newId = 0;
+    QString unid;
+    DigestWorker::Ticket digest = 0;
+  };
+  // An output closed whose record waits for its file hash (in the order
+  // closed, so a removed one waits for those closed before it).
+  struct Closing {
+    QString path;
+    std::uint64_t documents = 0;
+    std::optional<DigestWorker::Ticket> digest;  // nullopt: removed
+  };
 
+  // A manifest file was opened: nothing pending, a fresh digest thread.
+  void Opened();
+  QString TakeDigest(const PendingCopy& pending);
+  // Drops the copies waiting for a commit, and their hashes.
+  void ForgetPending();
+  // Writes the closed records whose hashes are made, in the order closed;
+  // with `wait`, all of them.
+  void WriteClosings(bool wait);
   void Write(const QJsonObject& record);
 
   QFile file_;
@@ -67,4 +102,8 @@ class RunManifest : public CommitLedger::Observer {
   QJsonObject options_;
   QString output_;                                   // the output being written
   std::unordered_map<NOTEID, PendingCopy> pending_;  // by note ID in the output
+  std::optional<MadeCopy> made_;
+  std::deque<Closing> closing_;
+  std::optional<Closing> committed_;  // OutputCommitted's, until OutputClosed
+  std::unique_ptr<DigestWorker> digests_;  // while the manifest is open
 };

@@ -44,6 +44,8 @@ bool LNDatabase::IsOpen() const { return impl_ && impl_->IsOpen(); }
 
 LNSTATUS LNDatabase::Close() { return impl_ ? impl_->Close() : LNNOERROR; }
 
+LNSTATUS LNDatabase::Commit() { return impl_ ? impl_->CommitPending() : LNNOERROR; }
+
 LNSTATUS LNDatabase::GetWriteFailure() const { return impl_ ? impl_->WriteFailure() : LNNOERROR; }
 
 bool LNDatabase::IsNoteCommitted(NOTEID noteId) const { return impl_ && impl_->IsCommitted(noteId); }

@@ -39,6 +39,9 @@ class LNDatabase {
   // file to disk. Safe to call twice. Returns the status of a failed commit or
   // sync, or of an earlier failed write (see GetWriteFailure).
   LNSTATUS Close();
+  // Commits what is pending now. Close after it writes nothing more to the
+  // file, it only flushes it: what the file holds is final from here on.
+  LNSTATUS Commit();
 
   // LNNOERROR while every write went well. After a write or commit failed
   // (LNERR_DISK_FULL, LNERR_IO) the uncommitted notes are gone, the file

@@ -22,4 +22,13 @@ using ContentSink = std::function<void(const void* data, std::size_t size)>;
 // the note and its result is of no use). `unid`, when given, gets the UNID.
 LNSTATUS ReadNoteContent(DBHANDLE db, NOTEID noteId, const ContentSink& sink, std::string* unid = nullptr);
 
+// NSFDbCopyNote that hands on what it copies: `sink` gets the note's content
+// as ReadNoteContent feeds it, from the bytes the copy reads anyway, and
+// `unid` (when given) its UNID. The bytes fed make the note's content only
+// when the copy returns LNNOERROR; a copy that fails may have fed a part.
+// Besides the checks of a copy, the directory must decode and the bodies sit
+// at positions 0, 1, 2..., as ReadNoteContent requires (LNERR_NOTE_DAMAGED).
+LNSTATUS CopyNoteWithContent(DBHANDLE source, NOTEID noteId, DBHANDLE destination, NOTEID* newNoteId,
+                             WORD* noteClass, const ContentSink& sink, std::string* unid = nullptr);
+
 }  // namespace store

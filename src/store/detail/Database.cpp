@@ -160,11 +160,12 @@ LNSTATUS Database::Configure() {
   // small reads of a split do not lock and unlock the file each time.
   // Caches: a writer's 32 MiB still hold a large body's zero-filled pages when
   // its bytes arrive (16 MiB spilled them and read them back); a reader's
-  // 8 MiB, since bodies are read past it and 32 MiB saved few reads. A full
+  // 6 MiB, since bodies are read past it and 32 MiB saved few reads (the
+  // 2 MiB below the 8 it had go to the manifest's hashing thread). A full
   // writer cache spills dirty pages to the file, and new pages need no
   // journal, so a spill writes nothing a commit would not.
   return Exec(IsWritable() ? "PRAGMA journal_mode=DELETE;PRAGMA synchronous=OFF;PRAGMA cache_size=-32768"
-                           : "PRAGMA locking_mode=EXCLUSIVE;PRAGMA cache_size=-8192");
+                           : "PRAGMA locking_mode=EXCLUSIVE;PRAGMA cache_size=-6144");
 }
 
 LNSTATUS Database::LoadState() {
@@ -316,6 +317,12 @@ LNSTATUS Database::Commit() {
   pendingBytes_ = 0;
   committedLimit_ = nextNoteId_;
   return LNNOERROR;
+}
+
+LNSTATUS Database::CommitPending() {
+  if (!IsOpen() || !IsWritable()) return LNNOERROR;
+  if (writeFailure_ != LNNOERROR) return writeFailure_;
+  return inTransaction_ ? Commit() : LNNOERROR;
 }
 
 // Once a write has failed, the transaction is rolled back and the database

@@ -28,6 +28,7 @@
 #include "store/LNString.h"
 #include "store/NoteIdSet.h"
 #include "store/StoreWriter.h"
+#include "store/detail/ContentFeed.h"
 #include "store/detail/DesignNote.h"
 #include "store/detail/NoteData.h"
 #include "store/detail/Statement.h"
@@ -68,6 +69,9 @@ class Database : public std::enable_shared_from_this<Database> {
   LNSTATUS WriteFailure() const { return writeFailure_; }
   // True once the transaction that wrote note `id` has been committed.
   bool IsCommitted(NOTEID id) const { return id != 0 && id < committedLimit_; }
+  // Commits the open transaction, if any, now; the earlier write failure
+  // when there was one.
+  LNSTATUS CommitPending();
   // Lists every document written from now on in the view "($All)", when the
   // database has one: the upkeep of an output's all-documents index.
   void KeepAllDocumentsView() { keepAllDocumentsView_ = true; }
@@ -95,7 +99,9 @@ class Database : public std::enable_shared_from_this<Database> {
                    const std::string& unid, NOTEID* id);
   // Copies note `id` of `source` into this database under a new note ID, row
   // by row, after checking every checksum; a damaged note copies nothing.
-  LNSTATUS CopyNoteFrom(Database& source, NOTEID id, NOTEID* newId, WORD* noteClass);
+  // `tap` (when given) gets the note's content as the copy reads it.
+  LNSTATUS CopyNoteFrom(Database& source, NOTEID id, NOTEID* newId, WORD* noteClass,
+                        const ContentTap* tap = nullptr);
   LNSTATUS Damage(NOTEID id, store::Damage damage);
 
   // ---- Views and folders (DatabaseViews.cpp)
@@ -193,14 +199,22 @@ class Database : public std::enable_shared_from_this<Database> {
 
   LNSTATUS DecodeNoteRow(Statement::Use& row, int firstColumn, NOTEID id, NoteData* note);
   // The copy once the source's header row is read and checked.
+  // False when the directory does not decode or does not name the bodies at
+  // positions 0, 1, 2... that `header` counts; `items` gets it decoded.
+  static bool DirectoryFits(const NoteHeader& header, const void* summary, std::size_t summarySize,
+                            std::vector<StoredItem>* items);
   LNSTATUS CopyCheckedNote(Database& source, NOTEID id, const NoteHeader& header, std::uint64_t checksum,
-                           const void* summary, std::size_t summarySize, NOTEID* newId, WORD* noteClass);
-  LNSTATUS CopyBodies(Database& source, NOTEID from, NOTEID to, std::uint32_t expected);
-  LNSTATUS CopyBody(Database& source, const BodyRow& body, std::int64_t targetKey);
-  LNSTATUS StreamBody(Database& source, const BodyRow& body, std::int64_t targetKey);
+                           const void* summary, std::size_t summarySize, NOTEID* newId, WORD* noteClass,
+                           const ContentTap* tap);
+  // `sink` (may be null) gets each body's stored bytes.
+  LNSTATUS CopyBodies(Database& source, NOTEID from, NOTEID to, std::uint32_t expected,
+                      const ContentSink* sink);
+  LNSTATUS CopyBody(Database& source, const BodyRow& body, std::int64_t targetKey, const ContentSink* sink);
+  LNSTATUS StreamBody(Database& source, const BodyRow& body, std::int64_t targetKey, const ContentSink* sink);
   // A body of an older store that begins with the frame magic: stored here
   // as a frame, so that it is not read as one it is not.
-  LNSTATUS CopyBodyAsFrame(Database& source, const BodyRow& body, std::int64_t targetKey);
+  LNSTATUS CopyBodyAsFrame(Database& source, const BodyRow& body, std::int64_t targetKey,
+                           const ContentSink* sink);
   LNSTATUS InsertBody(std::int64_t key, std::uint64_t checksum, const void* data, std::size_t size);
   LNSTATUS InsertNoteRow(NOTEID id, const NoteHeader& header, const void* summary, std::size_t summarySize,
                          std::uint64_t checksum, bool copySummary);
@@ -246,6 +260,7 @@ class Database : public std::enable_shared_from_this<Database> {
     WORD noteClass = 0;
   } lastAdded_;
   NoteHeader copyHeader_;  // reused by every copy, to spare an allocation per note
+  std::vector<StoredItem> copyItems_;  // the directory a hashing copy checks, reused likewise
   // The checked header row of the note read last from a database open for
   // reading, which cannot change under it: copying the document just opened
   // then reads its row once, not twice.

@@ -87,18 +87,23 @@ LNSTATUS Database::DecodeNoteRow(Statement::Use& row, int column, NOTEID id, Not
   const std::size_t summarySize = row.Bytes(column + 6);
   if (NoteCodec::HeaderChecksum(header, summary, summarySize) != checksum) return LNERR_NOTE_DAMAGED;
   std::vector<StoredItem> items;
-  if (!NoteCodec::DecodeDirectory(summary, summarySize, &items)) return LNERR_NOTE_DAMAGED;
+  if (!DirectoryFits(header, summary, summarySize, &items)) return LNERR_NOTE_DAMAGED;
+  note->items = std::move(items);
+  return LNNOERROR;
+}
+
+bool Database::DirectoryFits(const NoteHeader& header, const void* summary, std::size_t summarySize,
+                             std::vector<StoredItem>* items) {
+  if (!NoteCodec::DecodeDirectory(summary, summarySize, items)) return false;
   // Bodies sit at positions 0, 1, 2... in item order; a directory that names
   // another position points at a body the note does not have.
   std::uint32_t bodies = 0;
-  for (const StoredItem& item : items) {
+  for (const StoredItem& item : *items) {
     if (!item.IsBody()) continue;
-    if (item.seq != bodies) return LNERR_NOTE_DAMAGED;
+    if (item.seq != bodies) return false;
     ++bodies;
   }
-  if (bodies != header.bodyCount) return LNERR_NOTE_DAMAGED;
-  note->items = std::move(items);
-  return LNNOERROR;
+  return bodies == header.bodyCount;
 }
 
 LNSTATUS Database::ReadNote(NOTEID id, NoteData* note) {
@@ -234,14 +239,15 @@ void Database::NoteAdded(NOTEID id, WORD noteClass) {
   if (noteClass == NOTE_CLASS_VIEW) views_.reset();
 }
 
-LNSTATUS Database::CopyNoteFrom(Database& source, NOTEID id, NOTEID* newId, WORD* noteClass) {
+LNSTATUS Database::CopyNoteFrom(Database& source, NOTEID id, NOTEID* newId, WORD* noteClass,
+                                const ContentTap* tap) {
   if (!source.IsOpen()) return LNERR_NOT_OPEN;
   LNSTATUS status = EnsureTransaction();
   if (status != LNNOERROR) return status;
   const NoteRow& opened = source.lastRead_;
   if (id != 0 && opened.id == id) {
     return CopyCheckedNote(source, id, opened.header, opened.checksum, opened.summary.data(),
-                           opened.summary.size(), newId, noteClass);
+                           opened.summary.size(), newId, noteClass, tap);
   }
   Statement::Use row(source.Stmt(kSelectNote));
   row.Bind(1, id);
@@ -258,14 +264,21 @@ LNSTATUS Database::CopyNoteFrom(Database& source, NOTEID id, NOTEID* newId, WORD
   const void* summary = row.Blob(6);
   const std::size_t summarySize = row.Bytes(6);
   if (NoteCodec::HeaderChecksum(header, summary, summarySize) != checksum) return LNERR_NOTE_DAMAGED;
-  return CopyCheckedNote(source, id, header, checksum, summary, summarySize, newId, noteClass);
+  // A note just opened was decoded then; this one is checked as a read of
+  // its content would check it, so that what the tap gets is that content.
+  if (tap && !DirectoryFits(header, summary, summarySize, &copyItems_)) return LNERR_NOTE_DAMAGED;
+  return CopyCheckedNote(source, id, header, checksum, summary, summarySize, newId, noteClass, tap);
 }
 
 LNSTATUS Database::CopyCheckedNote(Database& source, NOTEID id, const NoteHeader& header,
                                    std::uint64_t checksum, const void* summary, std::size_t summarySize,
-                                   NOTEID* newId, WORD* noteClass) {
+                                   NOTEID* newId, WORD* noteClass, const ContentTap* tap) {
   const NOTEID target = nextNoteId_;
-  LNSTATUS status = CopyBodies(source, id, target, header.bodyCount);
+  if (tap) {
+    FeedNoteHead(tap->sink, header, summary, summarySize);
+    if (tap->unid) *tap->unid = header.unid;
+  }
+  LNSTATUS status = CopyBodies(source, id, target, header.bodyCount, tap ? &tap->sink : nullptr);
   if (status != LNNOERROR) return status;
   // Within one connection our own inserts may move the page the summary
   // points into, so it is copied there; between two it is passed as it lies.
@@ -281,7 +294,8 @@ LNSTATUS Database::CopyCheckedNote(Database& source, NOTEID id, const NoteHeader
 
 // Verifies and copies each body in one pass; a damaged one undoes the bodies
 // already copied, so that a failed copy leaves nothing behind.
-LNSTATUS Database::CopyBodies(Database& source, NOTEID from, NOTEID to, std::uint32_t expected) {
+LNSTATUS Database::CopyBodies(Database& source, NOTEID from, NOTEID to, std::uint32_t expected,
+                              const ContentSink* sink) {
   Statement::Use rows(source.Stmt(kSelectBodies));
   rows.Bind(1, BodyKey(from, 0));
   rows.Bind(2, BodyKey(from, kLastSeq));
@@ -294,8 +308,10 @@ LNSTATUS Database::CopyBodies(Database& source, NOTEID from, NOTEID to, std::uin
     body.seq = static_cast<std::uint16_t>(body.key & kLastSeq);
     body.checksum = static_cast<std::uint64_t>(rows.Int(1));
     body.size = static_cast<std::size_t>(rows.Int(2));
+    // A content read needs the bodies at positions 0, 1, 2... with none missing.
+    const bool inPlace = body.seq == copied;
     ++copied;  // counted before it is written: a body that fails half-way is undone too
-    status = CopyBody(source, body, BodyKey(to, body.seq));
+    status = sink && !inPlace ? LNERR_NOTE_DAMAGED : CopyBody(source, body, BodyKey(to, body.seq), sink);
   }
   if (status == LNNOERROR && rc != SQLITE_DONE) status = ReadFailure(rc);
   if (status == LNNOERROR && copied != expected) status = LNERR_NOTE_DAMAGED;
@@ -303,16 +319,18 @@ LNSTATUS Database::CopyBodies(Database& source, NOTEID from, NOTEID to, std::uin
   return status;
 }
 
-LNSTATUS Database::CopyBody(Database& source, const BodyRow& body, std::int64_t targetKey) {
+LNSTATUS Database::CopyBody(Database& source, const BodyRow& body, std::int64_t targetKey,
+                            const ContentSink* sink) {
   LNSTATUS status = source.OpenBodyReader(body.key, body.size);
   if (status != LNNOERROR) return status;
-  if (body.size > kBodyChunk) return StreamBody(source, body, targetKey);
+  if (body.size > kBodyChunk) return StreamBody(source, body, targetKey, sink);
   const unsigned char* data = nullptr;
   status = source.ReadBodyChunk(0, body.size, &data);
   if (status != LNNOERROR) return status;
   if (NoteCodec::BodyChecksum(body.seq, data, body.size) != body.checksum) return LNERR_NOTE_DAMAGED;
   if (source.formatVersion_ < kFirstPackingVersion && BodyCodec::IsPacked(data, body.size))
-    return CopyBodyAsFrame(source, body, targetKey);
+    return CopyBodyAsFrame(source, body, targetKey, sink);
+  if (sink) (*sink)(data, body.size);
   return InsertBody(targetKey, body.checksum, data, body.size);
 }
 
@@ -325,10 +343,12 @@ LNSTATUS Database::InsertBody(std::int64_t key, std::uint64_t checksum, const vo
   return rc == SQLITE_DONE ? LNNOERROR : WriteFailed(rc);
 }
 
-LNSTATUS Database::CopyBodyAsFrame(Database& source, const BodyRow& body, std::int64_t targetKey) {
+LNSTATUS Database::CopyBodyAsFrame(Database& source, const BodyRow& body, std::int64_t targetKey,
+                                   const ContentSink* sink) {
   std::string bytes;
   const LNSTATUS status = source.ReadBody(static_cast<NOTEID>(body.key >> 16), body.seq, &bytes);
   if (status != LNNOERROR) return status;
+  if (sink) (*sink)(bytes.data(), bytes.size());  // an older store's body: as stored
   const std::string frame = BodyCodec::Pack(bytes.data(), bytes.size(), true);
   if (frame.empty()) return LNERR_IO;
   return InsertBody(targetKey, NoteCodec::BodyChecksum(body.seq, frame.data(), frame.size()), frame.data(),
@@ -339,12 +359,13 @@ LNSTATUS Database::CopyBodyAsFrame(Database& source, const BodyRow& body, std::i
 // bytes then chunk by chunk through an incremental blob writer: neither side
 // ever holds the whole body. The checksum is verified once all chunks passed;
 // the caller removes the row when it does not match.
-LNSTATUS Database::StreamBody(Database& source, const BodyRow& body, std::int64_t targetKey) {
+LNSTATUS Database::StreamBody(Database& source, const BodyRow& body, std::int64_t targetKey,
+                              const ContentSink* sink) {
   if (source.formatVersion_ < kFirstPackingVersion) {
     const unsigned char* head = nullptr;
     const LNSTATUS status = source.ReadBodyChunk(0, 4, &head);
     if (status != LNNOERROR) return status;
-    if (BodyCodec::IsPacked(head, 4)) return CopyBodyAsFrame(source, body, targetKey);
+    if (BodyCodec::IsPacked(head, 4)) return CopyBodyAsFrame(source, body, targetKey, sink);
   }
   {
     Statement::Use insert(Stmt(kInsertEmptyBody));
@@ -367,6 +388,7 @@ LNSTATUS Database::StreamBody(Database& source, const BodyRow& body, std::int64_
     const LNSTATUS status = source.ReadBodyChunk(offset, size, &data);
     if (status != LNNOERROR) return status;
     checksum.Add(data, size);
+    if (sink) (*sink)(data, size);
     if (const int written =
             sqlite3_blob_write(bodyWriter_, data, static_cast<int>(size), static_cast<int>(offset));
         written != SQLITE_OK) {
