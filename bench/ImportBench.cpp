@@ -203,18 +203,24 @@ std::uint64_t Number(const std::string& report, const std::string& key) {
   return at == std::string::npos ? 0 : std::stoull(report.substr(at + key.size() + 4));
 }
 
+// The import refuses to overwrite its database or the manifest beside it.
+void RemoveImport(const fs::path& work) {
+  fs::remove(work / "import.nsf");
+  fs::remove(work / "import.nsf.manifest.jsonl");
+}
+
 bool Measure(const std::string& store, const fs::path& work, const Fixture& fixture, int rounds) {
   std::vector<double> copies, imports, peaks;
   Run last;
   for (int round = 0; round < rounds; ++round) {
-    fs::remove(work / "import.nsf");
+    RemoveImport(work);
     copies.push_back(PlainCopy(fixture.source, work / "copy"));
     last = RunProgram({store, "import", (work / "import.nsf").string(), fixture.source.string(), "--json"},
                       work / "report.json");
     imports.push_back(last.seconds);
     peaks.push_back(last.peakMb);
   }
-  fs::remove(work / "import.nsf");
+  RemoveImport(work);
   const double largestMb = static_cast<double>(fixture.largestBytes) / (1024 * 1024);
   const double bound = 64 + 2 * largestMb;
   const double peak = *std::max_element(peaks.begin(), peaks.end());

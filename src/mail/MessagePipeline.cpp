@@ -55,7 +55,7 @@ void Examine(ReadMessage& message) {
   }
   // Hashed here, on the reading thread, while the caller stores.
   message.sha256 = Sha256Hex(message.bytes);
-  message.parsed = MessageParser::Parse(message.bytes);
+  message.parsed = MessageParser::Parse(message.bytes, AttachmentContent::Skipped);
   if (!message.parsed.readable) {
     message.refusal = message.parsed.problem;
     return;
