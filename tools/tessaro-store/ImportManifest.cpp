@@ -44,6 +44,9 @@ ImportManifest::ImportManifest(const std::string& storePath, const std::vector<m
       }
     }
   }
+  if (!pending_.open())
+    throw ToolError::Failure("cannot make a temporary file for the manifest: " +
+                             pending_.errorString().toStdString());
   created_ = true;
   Write({{"record", "import"}, {"format", 1}, {"store", Absolute(storePath)}, {"options", options}});
   file_.flush();
@@ -59,7 +62,28 @@ void ImportManifest::Add(const mail::ImportedMessage& message) {
     record["kind"] = format != formats_.end() ? QString::fromStdString(format->second) : QString("folder");
     Write(record);
   }
-  messages_.push_back(message);
+  if (message.outcome == mail::MessageOutcome::RestUnread) {
+    Keep({{"record", "unread"},
+          {"file", Absolute(message.file)},
+          {"reason", QString::fromStdString(message.reason)}});
+    return;
+  }
+  QJsonObject record{{"record", "message"},
+                     {"file", Absolute(message.file)},
+                     {"offset", static_cast<qint64>(message.offset)},
+                     {"length", static_cast<qint64>(message.length)},
+                     {"sha256", QString::fromStdString(message.sha256)},
+                     {"messageIdMd5", QString::fromStdString(message.messageIdMd5)},
+                     {"outcome", OutcomeName(message.outcome)}};
+  if (message.outcome == mail::MessageOutcome::LeftOut) {
+    record["reason"] = QString::fromStdString(message.reason);
+  } else {
+    record["noteId"] = static_cast<qint64>(message.noteId);
+    QJsonArray folders;  // note IDs until Finish names them
+    for (NOTEID folder : message.folders) folders.append(static_cast<qint64>(folder));
+    record["folders"] = folders;
+  }
+  Keep(record);
 }
 
 void ImportManifest::Finish() {
@@ -68,32 +92,24 @@ void ImportManifest::Finish() {
   std::map<NOTEID, QString> folderNames;  // views such as ($All) list documents but hold none
   for (const ViewSummary& view : store.Views())
     if (view.isFolder) folderNames[view.noteId] = QString::fromStdString(view.name);
+  if (!pending_.flush() || !pending_.seek(0))
+    throw ToolError::Failure("cannot read back the manifest's records: " + pending_.errorString().toStdString());
   std::uint64_t messages = 0, documents = 0;
-  for (const mail::ImportedMessage& message : messages_) {
-    if (message.outcome == mail::MessageOutcome::RestUnread) {
-      Write({{"record", "unread"},
-             {"file", Absolute(message.file)},
-             {"reason", QString::fromStdString(message.reason)}});
-      continue;
-    }
-    ++messages;
-    QJsonObject record{{"record", "message"},
-                       {"file", Absolute(message.file)},
-                       {"offset", static_cast<qint64>(message.offset)},
-                       {"length", static_cast<qint64>(message.length)},
-                       {"sha256", QString::fromStdString(message.sha256)},
-                       {"messageIdMd5", QString::fromStdString(message.messageIdMd5)},
-                       {"outcome", OutcomeName(message.outcome)}};
-    if (message.outcome == mail::MessageOutcome::LeftOut) {
-      record["reason"] = QString::fromStdString(message.reason);
-    } else {
-      if (message.outcome == mail::MessageOutcome::Document) ++documents;
-      record["noteId"] = static_cast<qint64>(message.noteId);
-      record["unid"] = QString::fromStdString(unids[message.noteId]);
-      QJsonArray folders;
-      for (NOTEID folder : message.folders)
-        if (folderNames.count(folder) != 0) folders.append(folderNames[folder]);
-      record["folders"] = folders;
+  while (!pending_.atEnd()) {
+    QJsonObject record = QJsonDocument::fromJson(pending_.readLine()).object();
+    if (record["record"] == "message") {
+      ++messages;
+      if (record["outcome"] == "document") ++documents;
+      if (record.contains("noteId")) {
+        const auto noteId = static_cast<NOTEID>(record["noteId"].toInteger());
+        record["unid"] = QString::fromStdString(unids[noteId]);
+        QJsonArray folders;
+        for (const QJsonValue folder : record["folders"].toArray()) {
+          const auto name = folderNames.find(static_cast<NOTEID>(folder.toInteger()));
+          if (name != folderNames.end()) folders.append(name->second);
+        }
+        record["folders"] = folders;
+      }
     }
     Write(record);
   }
@@ -108,6 +124,13 @@ void ImportManifest::Finish() {
 ImportManifest::~ImportManifest() {
   // A failed import leaves no store behind, so no manifest of one either.
   if (created_ && !finished_) file_.remove();
+}
+
+void ImportManifest::Keep(const QJsonObject& record) {
+  const QByteArray line = QJsonDocument(record).toJson(QJsonDocument::Compact) + '\n';
+  if (pending_.write(line) != line.size())
+    throw ToolError::Failure("cannot write the manifest's records to a temporary file: " +
+                             pending_.errorString().toStdString());
 }
 
 void ImportManifest::Write(const QJsonObject& record) {

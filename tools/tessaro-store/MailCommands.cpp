@@ -72,8 +72,8 @@ class Progress {
 // for the next message, rather than mapped and unmapped each time, they cost
 // no page faults (which took a fifth of an import's time).
 void KeepLargeBuffers() {
-  mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
-  mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
+  mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 16 * 1024 * 1024);
 }
 
 }  // namespace
