@@ -17,6 +17,7 @@ constexpr std::size_t kSmallestPacked = 128;
 
 struct ContextFree {
   void operator()(ZSTD_CCtx* context) const { ZSTD_freeCCtx(context); }
+  void operator()(ZSTD_DCtx* context) const { ZSTD_freeDCtx(context); }
 };
 
 }  // namespace
@@ -56,8 +57,11 @@ LNSTATUS BodyCodec::Unpack(const void* frame, std::size_t size, std::string* bod
   const unsigned long long length = ZSTD_getFrameContentSize(frame, size);
   if (length == ZSTD_CONTENTSIZE_UNKNOWN || length == ZSTD_CONTENTSIZE_ERROR || length > body->max_size())
     return LNERR_NOTE_DAMAGED;
+  // Reused as in packing: a context made per body cost more than unpacking it.
+  thread_local const std::unique_ptr<ZSTD_DCtx, ContextFree> context(ZSTD_createDCtx());
+  if (!context) return LNERR_IO;
   body->resize(static_cast<std::size_t>(length));
-  const std::size_t unpacked = ZSTD_decompress(body->data(), body->size(), frame, size);
+  const std::size_t unpacked = ZSTD_decompressDCtx(context.get(), body->data(), body->size(), frame, size);
   if (ZSTD_isError(unpacked) || unpacked != length) return LNERR_NOTE_DAMAGED;
   return LNNOERROR;
 }
