@@ -162,9 +162,13 @@ LNSTATUS Database::Configure() {
   // its bytes arrive (16 MiB spilled them and read them back); a reader's
   // 8 MiB, since bodies are read past it and 32 MiB saved few reads. A full
   // writer cache spills dirty pages to the file, and new pages need no
-  // journal, so a spill writes nothing a commit would not.
-  return Exec(IsWritable() ? "PRAGMA journal_mode=DELETE;PRAGMA synchronous=OFF;PRAGMA cache_size=-32768"
-                           : "PRAGMA locking_mode=EXCLUSIVE;PRAGMA cache_size=-8192");
+  // journal, so a spill writes nothing a commit would not. A store written
+  // in one transaction (an import) takes 16 MiB: it writes its pages in
+  // order, and the cache was half of an import's memory.
+  if (!IsWritable()) return Exec("PRAGMA locking_mode=EXCLUSIVE;PRAGMA cache_size=-8192");
+  return Exec(policy_ == CommitPolicy::AtClose
+                  ? "PRAGMA journal_mode=DELETE;PRAGMA synchronous=OFF;PRAGMA cache_size=-16384"
+                  : "PRAGMA journal_mode=DELETE;PRAGMA synchronous=OFF;PRAGMA cache_size=-32768");
 }
 
 LNSTATUS Database::LoadState() {
