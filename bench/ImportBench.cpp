@@ -227,9 +227,10 @@ bool Measure(const std::string& store, const fs::path& work, const Fixture& fixt
   const std::uint64_t read = Number(last.report, "messagesRead");
   const bool complete = last.report.find("\"complete\": true") != std::string::npos;
   const double ratio = Median(imports) / Median(copies);
-  std::printf("%-20s import min %6.2f s  median %6.2f s  plain copy median %5.2f s  ratio %5.2f (target <= 4)  %s\n",
-              fixture.name.c_str(), *std::min_element(imports.begin(), imports.end()), Median(imports),
-              Median(copies), ratio, ratio <= 4 ? "met" : "NOT MET");
+  std::printf(
+      "%-20s import min %6.2f s  median %6.2f s  plain copy median %5.2f s  ratio %5.2f (target <= 4)  %s\n",
+      fixture.name.c_str(), *std::min_element(imports.begin(), imports.end()), Median(imports),
+      Median(copies), ratio, ratio <= 4 ? "met" : "NOT MET");
   std::printf("%-20s peak %7.1f MB (target <= %.1f MB: 64 MB + 2 x %.1f MB largest message)  %s\n", "", peak,
               bound, largestMb, peak <= bound ? "met" : "NOT MET");
   std::printf("%-20s messages read %llu of %llu, complete: %s\n", "", static_cast<unsigned long long>(read),

@@ -120,7 +120,8 @@ void FolderOutput::WriteMbox(const std::string& separator, std::string_view mess
          std::fputc('>', mbox_) != EOF;
     written = lineStart;
   }
-  ok = ok && std::fwrite(message.data() + written, 1, message.size() - written, mbox_) == message.size() - written;
+  ok = ok &&
+       std::fwrite(message.data() + written, 1, message.size() - written, mbox_) == message.size() - written;
   const bool crlf = message.size() >= 2 && message.substr(message.size() - 2) == "\r\n";
   if (ok && !message.empty() && message.back() != '\n') ok = std::fputc('\n', mbox_) != EOF;
   if (ok) ok = std::fputs(crlf ? "\r\n" : "\n", mbox_) >= 0;

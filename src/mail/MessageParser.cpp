@@ -109,7 +109,8 @@ std::string DecodedContent(GMimePart* part) {
     case GMIME_CONTENT_ENCODING_BASE64:
     case GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE:
     case GMIME_CONTENT_ENCODING_UUENCODE: {
-      const GObjectPtr<GMimeFilter> decoder(g_mime_filter_basic_new(g_mime_data_wrapper_get_encoding(content), FALSE));
+      const GObjectPtr<GMimeFilter> decoder(
+          g_mime_filter_basic_new(g_mime_data_wrapper_get_encoding(content), FALSE));
       g_mime_stream_filter_add(GMIME_STREAM_FILTER(decoded.get()), decoder.get());
       break;
     }
@@ -118,7 +119,8 @@ std::string DecodedContent(GMimePart* part) {
   }
   std::string bytes;
   // Decoding never makes content longer; pages reserved beyond it are never touched.
-  if (const gint64 length = g_mime_stream_length(encoded); length > 0) bytes.reserve(static_cast<std::size_t>(length));
+  if (const gint64 length = g_mime_stream_length(encoded); length > 0)
+    bytes.reserve(static_cast<std::size_t>(length));
   char buffer[64 * 1024];
   for (ssize_t got; (got = g_mime_stream_read(decoded.get(), buffer, sizeof buffer)) > 0;)
     bytes.append(buffer, static_cast<std::size_t>(got));

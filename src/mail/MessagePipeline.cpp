@@ -92,9 +92,8 @@ bool MessagePipeline::Next(ReadMessage* message) {
   std::unique_lock<std::mutex> lock(mutex_);
   inHand_ = 0;  // the previous message is stored
   if (readerWaiting_ && RoomToRead()) changed_.notify_all();
-  changed_.wait(lock, [this] {
-    return done_ || (!queue_.empty() && (queue_.size() >= kBatch || readerWaiting_));
-  });
+  changed_.wait(lock,
+                [this] { return done_ || (!queue_.empty() && (queue_.size() >= kBatch || readerWaiting_)); });
   if (queue_.empty()) return false;
   *message = std::move(queue_.front());
   queue_.pop_front();
@@ -107,7 +106,8 @@ bool MessagePipeline::Next(ReadMessage* message) {
 bool MessagePipeline::Push(ReadMessage message) {
   if (message.isMessage && message.refusal.empty()) Examine(message);
   std::unique_lock<std::mutex> lock(mutex_);
-  if (queue_.size() >= kQueuedMessages || queuedBytes_ >= kQueuedBytes) WaitAsReader(lock, [this] { return RoomToRead(); });
+  if (queue_.size() >= kQueuedMessages || queuedBytes_ >= kQueuedBytes)
+    WaitAsReader(lock, [this] { return RoomToRead(); });
   if (stopping_) return false;
   const bool large = message.bytes.size() > kLargeMessageBytes;
   queuedBytes_ += message.bytes.size();

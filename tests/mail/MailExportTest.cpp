@@ -99,13 +99,16 @@ TEST(MailExportTest, WhatCrossesAReadBufferOrABodyPieceComesBackByteForByte) {
   TempDir dir;
   std::map<std::string, std::string> sources{{"large", separator + large + "\n"}};
   for (const Case& c : cases) {
-    sources[c.name] = PaddedTo(first, kReadBuffer - 3 - c.lastBefore.size()) + c.lastBefore + c.across + c.after;
+    sources[c.name] =
+        PaddedTo(first, kReadBuffer - 3 - c.lastBefore.size()) + c.lastBefore + c.across + c.after;
   }
   for (const auto& [name, content] : sources) WriteFile(dir.Path() / "src" / name, content);
   ASSERT_EQ(RunStore({"import", Q(dir / "out.nsf"), Q(dir / "src")}).exitCode, 0);
-  const CliResult result = RunStore({"export", Q(dir / "out.nsf"), "--to", Q(dir / "back"), "--format", "mbox"});
+  const CliResult result =
+      RunStore({"export", Q(dir / "out.nsf"), "--to", Q(dir / "back"), "--format", "mbox"});
   ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
-  for (const auto& [name, content] : sources) EXPECT_TRUE(ReadFile(dir.Path() / "back" / name) == content) << name;
+  for (const auto& [name, content] : sources)
+    EXPECT_TRUE(ReadFile(dir.Path() / "back" / name) == content) << name;
 }
 
 TEST(MailExportTest, MaildirAndEmlHoldTheSameMessages) {

@@ -93,7 +93,8 @@ void ImportManifest::Finish() {
   for (const ViewSummary& view : store.Views())
     if (view.isFolder) folderNames[view.noteId] = QString::fromStdString(view.name);
   if (!pending_.flush() || !pending_.seek(0))
-    throw ToolError::Failure("cannot read back the manifest's records: " + pending_.errorString().toStdString());
+    throw ToolError::Failure("cannot read back the manifest's records: " +
+                             pending_.errorString().toStdString());
   std::uint64_t messages = 0, documents = 0;
   while (!pending_.atEnd()) {
     QJsonObject record = QJsonDocument::fromJson(pending_.readLine()).object();

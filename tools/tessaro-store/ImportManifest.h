@@ -9,8 +9,8 @@
 // memory does not grow with the number of messages.
 
 #include <QFile>
-#include <QTemporaryFile>
 #include <QJsonObject>
+#include <QTemporaryFile>
 #include <map>
 #include <set>
 #include <string>

@@ -14,7 +14,8 @@ LNSTATUS Database::WriteNewBody(std::int64_t key, std::uint16_t seq, const std::
   const char* data = frame.size != 0 ? frame.bytes.get() : bytes.data();
   const std::size_t size = frame.size != 0 ? frame.size : bytes.size();
   const std::uint64_t checksum = NoteCodec::BodyChecksum(seq, data, size);
-  return size > kBodyChunk ? InsertBodyInPieces(key, checksum, data, size) : InsertBody(key, checksum, data, size);
+  return size > kBodyChunk ? InsertBodyInPieces(key, checksum, data, size)
+                           : InsertBody(key, checksum, data, size);
 }
 
 // Bound to an insert, a large value is copied whole into the record SQLite
@@ -28,8 +29,9 @@ LNSTATUS Database::InsertBodyInPieces(std::int64_t key, std::uint64_t checksum, 
     insert.Bind(3, static_cast<std::int64_t>(size));
     if (const int inserted = insert.Step(); inserted != SQLITE_DONE) return WriteFailed(inserted);
   }
-  const int rc = bodyWriter_ == nullptr ? sqlite3_blob_open(conn_, "main", "item", "data", key, 1, &bodyWriter_)
-                                        : sqlite3_blob_reopen(bodyWriter_, key);
+  const int rc = bodyWriter_ == nullptr
+                     ? sqlite3_blob_open(conn_, "main", "item", "data", key, 1, &bodyWriter_)
+                     : sqlite3_blob_reopen(bodyWriter_, key);
   if (rc != SQLITE_OK) {
     CloseBodyWriter();
     return LNERR_IO;
