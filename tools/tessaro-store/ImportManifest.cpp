@@ -1,5 +1,6 @@
 #include "ImportManifest.h"
 
+#include <QDataStream>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <filesystem>
@@ -12,6 +13,10 @@ namespace {
 
 QString Absolute(const std::string& path) {
   return QString::fromStdString(std::filesystem::absolute(path).lexically_normal().string());
+}
+
+QByteArray Bytes(const std::string& text) {
+  return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 const char* OutcomeName(mail::MessageOutcome outcome) {
@@ -62,28 +67,7 @@ void ImportManifest::Add(const mail::ImportedMessage& message) {
     record["kind"] = format != formats_.end() ? QString::fromStdString(format->second) : QString("folder");
     Write(record);
   }
-  if (message.outcome == mail::MessageOutcome::RestUnread) {
-    Keep({{"record", "unread"},
-          {"file", Absolute(message.file)},
-          {"reason", QString::fromStdString(message.reason)}});
-    return;
-  }
-  QJsonObject record{{"record", "message"},
-                     {"file", Absolute(message.file)},
-                     {"offset", static_cast<qint64>(message.offset)},
-                     {"length", static_cast<qint64>(message.length)},
-                     {"sha256", QString::fromStdString(message.sha256)},
-                     {"messageIdMd5", QString::fromStdString(message.messageIdMd5)},
-                     {"outcome", OutcomeName(message.outcome)}};
-  if (message.outcome == mail::MessageOutcome::LeftOut) {
-    record["reason"] = QString::fromStdString(message.reason);
-  } else {
-    record["noteId"] = static_cast<qint64>(message.noteId);
-    QJsonArray folders;  // note IDs until Finish names them
-    for (NOTEID folder : message.folders) folders.append(static_cast<qint64>(folder));
-    record["folders"] = folders;
-  }
-  Keep(record);
+  Keep(message);
 }
 
 void ImportManifest::Finish() {
@@ -96,21 +80,31 @@ void ImportManifest::Finish() {
     throw ToolError::Failure("cannot read back the manifest's records: " +
                              pending_.errorString().toStdString());
   std::uint64_t messages = 0, documents = 0;
-  while (!pending_.atEnd()) {
-    QJsonObject record = QJsonDocument::fromJson(pending_.readLine()).object();
-    if (record["record"] == "message") {
-      ++messages;
-      if (record["outcome"] == "document") ++documents;
-      if (record.contains("noteId")) {
-        const auto noteId = static_cast<NOTEID>(record["noteId"].toInteger());
-        record["unid"] = QString::fromStdString(unids[noteId]);
-        QJsonArray folders;
-        for (const QJsonValue folder : record["folders"].toArray()) {
-          const auto name = folderNames.find(static_cast<NOTEID>(folder.toInteger()));
-          if (name != folderNames.end()) folders.append(name->second);
-        }
-        record["folders"] = folders;
-      }
+  for (mail::ImportedMessage message; Kept(&message);) {
+    if (message.outcome == mail::MessageOutcome::RestUnread) {
+      Write({{"record", "unread"},
+             {"file", Absolute(message.file)},
+             {"reason", QString::fromStdString(message.reason)}});
+      continue;
+    }
+    ++messages;
+    QJsonObject record{{"record", "message"},
+                       {"file", Absolute(message.file)},
+                       {"offset", static_cast<qint64>(message.offset)},
+                       {"length", static_cast<qint64>(message.length)},
+                       {"sha256", QString::fromStdString(message.sha256)},
+                       {"messageIdMd5", QString::fromStdString(message.messageIdMd5)},
+                       {"outcome", OutcomeName(message.outcome)}};
+    if (message.outcome == mail::MessageOutcome::LeftOut) {
+      record["reason"] = QString::fromStdString(message.reason);
+    } else {
+      if (message.outcome == mail::MessageOutcome::Document) ++documents;
+      record["noteId"] = static_cast<qint64>(message.noteId);
+      record["unid"] = QString::fromStdString(unids[message.noteId]);
+      QJsonArray folders;
+      for (NOTEID folder : message.folders)
+        if (folderNames.count(folder) != 0) folders.append(folderNames[folder]);
+      record["folders"] = folders;
     }
     Write(record);
   }
@@ -127,11 +121,39 @@ ImportManifest::~ImportManifest() {
   if (created_ && !finished_) file_.remove();
 }
 
-void ImportManifest::Keep(const QJsonObject& record) {
-  const QByteArray line = QJsonDocument(record).toJson(QJsonDocument::Compact) + '\n';
-  if (pending_.write(line) != line.size())
+void ImportManifest::Keep(const mail::ImportedMessage& message) {
+  QDataStream out(&pending_);
+  QList<quint32> folders(message.folders.begin(), message.folders.end());
+  out << static_cast<quint8>(message.outcome) << Bytes(message.file) << static_cast<quint64>(message.offset)
+      << static_cast<quint64>(message.length) << Bytes(message.sha256) << Bytes(message.messageIdMd5)
+      << static_cast<quint32>(message.noteId) << folders << Bytes(message.reason);
+  if (out.status() != QDataStream::Ok)
     throw ToolError::Failure("cannot write the manifest's records to a temporary file: " +
                              pending_.errorString().toStdString());
+}
+
+bool ImportManifest::Kept(mail::ImportedMessage* message) {
+  if (pending_.atEnd()) return false;
+  QDataStream in(&pending_);
+  quint8 outcome = 0;
+  QByteArray file, sha256, messageIdMd5, reason;
+  quint64 offset = 0, length = 0;
+  quint32 noteId = 0;
+  QList<quint32> folders;
+  in >> outcome >> file >> offset >> length >> sha256 >> messageIdMd5 >> noteId >> folders >> reason;
+  if (in.status() != QDataStream::Ok)
+    throw ToolError::Failure("cannot read back the manifest's records: " +
+                             pending_.errorString().toStdString());
+  message->outcome = static_cast<mail::MessageOutcome>(outcome);
+  message->file = file.toStdString();
+  message->offset = offset;
+  message->length = length;
+  message->sha256 = sha256.toStdString();
+  message->messageIdMd5 = messageIdMd5.toStdString();
+  message->noteId = noteId;
+  message->folders.assign(folders.begin(), folders.end());
+  message->reason = reason.toStdString();
+  return true;
 }
 
 void ImportManifest::Write(const QJsonObject& record) {

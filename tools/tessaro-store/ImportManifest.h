@@ -41,14 +41,16 @@ class ImportManifest {
 
  private:
   void Write(const QJsonObject& record);
-  void Keep(const QJsonObject& record);
+  void Keep(const mail::ImportedMessage& message);
+  // The next message kept; false after the last.
+  bool Kept(mail::ImportedMessage* message);
 
   std::string storePath_;
   std::string path_;
   QFile file_;
   std::map<std::string, std::string> formats_;  // source file -> "mbox" or "message"
   std::set<std::string> seen_;                  // source files given a record
-  QTemporaryFile pending_;  // message records without their UNIDs and folder names, one a line
+  QTemporaryFile pending_;                      // what became of each message, until the store has committed
   bool created_ = false;
   bool finished_ = false;
 };
