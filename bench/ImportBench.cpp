@@ -203,28 +203,36 @@ std::uint64_t Number(const std::string& report, const std::string& key) {
   return at == std::string::npos ? 0 : std::stoull(report.substr(at + key.size() + 4));
 }
 
+// The import refuses to overwrite its database or the manifest beside it.
+void RemoveImport(const fs::path& work) {
+  fs::remove(work / "import.nsf");
+  fs::remove(work / "import.nsf.manifest.jsonl");
+}
+
 bool Measure(const std::string& store, const fs::path& work, const Fixture& fixture, int rounds) {
   std::vector<double> copies, imports, peaks;
   Run last;
   for (int round = 0; round < rounds; ++round) {
-    fs::remove(work / "import.nsf");
+    RemoveImport(work);
     copies.push_back(PlainCopy(fixture.source, work / "copy"));
     last = RunProgram({store, "import", (work / "import.nsf").string(), fixture.source.string(), "--json"},
                       work / "report.json");
     imports.push_back(last.seconds);
     peaks.push_back(last.peakMb);
   }
-  fs::remove(work / "import.nsf");
+  RemoveImport(work);
   const double largestMb = static_cast<double>(fixture.largestBytes) / (1024 * 1024);
   const double bound = 64 + 2 * largestMb;
   const double peak = *std::max_element(peaks.begin(), peaks.end());
   const std::uint64_t read = Number(last.report, "messagesRead");
   const bool complete = last.report.find("\"complete\": true") != std::string::npos;
-  std::printf("%-20s import min %6.2f s  median %6.2f s  plain copy median %5.2f s  ratio %5.2f (target 6)\n",
-              fixture.name.c_str(), *std::min_element(imports.begin(), imports.end()), Median(imports),
-              Median(copies), Median(imports) / Median(copies));
-  std::printf("%-20s peak %7.1f MB, bound %7.1f MB (64 MB + 2 x %.1f MB largest message): %s\n", "", peak,
-              bound, largestMb, peak <= bound ? "within" : "ABOVE");
+  const double ratio = Median(imports) / Median(copies);
+  std::printf(
+      "%-20s import min %6.2f s  median %6.2f s  plain copy median %5.2f s  ratio %5.2f (target <= 4)  %s\n",
+      fixture.name.c_str(), *std::min_element(imports.begin(), imports.end()), Median(imports),
+      Median(copies), ratio, ratio <= 4 ? "met" : "NOT MET");
+  std::printf("%-20s peak %7.1f MB (target <= %.1f MB: 64 MB + 2 x %.1f MB largest message)  %s\n", "", peak,
+              bound, largestMb, peak <= bound ? "met" : "NOT MET");
   std::printf("%-20s messages read %llu of %llu, complete: %s\n", "", static_cast<unsigned long long>(read),
               static_cast<unsigned long long>(fixture.messages), complete ? "yes" : "NO");
   return read == fixture.messages && complete;

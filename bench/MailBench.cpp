@@ -241,7 +241,7 @@ int main(int argc, char** argv) {
   Print("(b) import", imports, bytes);
   Print("(c) export --format mbox", exports, bytes);
   std::vector<double> copy, import, exported, copyCpu, importCpu, exportCpu;
-  double importPeak = 0;
+  double importPeak = 0, exportPeak = 0;
   for (int i = 0; i < rounds; ++i) {
     copy.push_back(copies[i].seconds);
     import.push_back(imports[i].seconds);
@@ -250,6 +250,7 @@ int main(int argc, char** argv) {
     importCpu.push_back(imports[i].cpuSeconds);
     exportCpu.push_back(exports[i].cpuSeconds);
     importPeak = std::max(importPeak, imports[i].peakMb);
+    exportPeak = std::max(exportPeak, exports[i].peakMb);
   }
   const auto verdict = [](bool met) { return met ? "met" : "NOT MET"; };
   const double importRatio = Median(import) / Median(copy), exportRatio = Median(exported) / Median(copy);
@@ -261,8 +262,13 @@ int main(int argc, char** argv) {
   std::printf("imported store / mbox: %5.2f (target <= 1.2)  %s   (%.1f MB for %.1f MB)\n", sizeRatio,
               verdict(sizeRatio <= 1.2), Median(storeBytes) / (1024 * 1024), bytes / (1024 * 1024));
   // The generated messages are at most about 0.3 MB, so the target is 64 MB and a little.
-  std::printf("peak memory of import: %5.1f MB (target <= 64 MB + twice the largest message)  %s\n",
-              importPeak, verdict(importPeak <= 65));
+  constexpr double kPeakTarget = 64 + 2 * 0.3;
+  std::printf("peak memory of import: %5.1f MB (target <= %.1f MB: 64 MB + twice the largest message)  %s\n",
+              importPeak, kPeakTarget, verdict(importPeak <= kPeakTarget));
+  std::printf("peak memory of export: %5.1f MB (target <= %.1f MB)  %s\n", exportPeak, kPeakTarget,
+              verdict(exportPeak <= kPeakTarget));
+  std::printf("by CPU time (load does not stretch it): import / copy %.2f, export / copy %.2f\n",
+              Median(importCpu) / Median(copyCpu), Median(exportCpu) / Median(copyCpu));
   std::printf("export equals the source byte for byte: %s\n", identical ? "yes" : "NO");
   return identical ? 0 : 1;
 }

@@ -51,9 +51,12 @@ std::string MaildirPath(const std::string& root, const std::vector<std::string>&
   return (fs::path(root) / name).string();
 }
 
-bool StartsQuotable(std::string_view line) {
-  const std::size_t marks = line.find_first_not_of('>');
-  return marks != std::string_view::npos && line.compare(marks, 5, "From ") == 0;
+// Where the line holding the "From " at `from` starts, when only ">" come
+// before it on that line (such a line is quoted); npos otherwise.
+std::size_t QuotableLineStart(std::string_view message, std::size_t from) {
+  std::size_t start = from;
+  while (start > 0 && message[start - 1] == '>') --start;
+  return start == 0 || message[start - 1] == '\n' ? start : std::string_view::npos;
 }
 
 }  // namespace
@@ -106,15 +109,19 @@ void FolderOutput::Write(const std::string& separator, std::string_view message,
 // more ">", so that reading takes exactly one away again.
 void FolderOutput::WriteMbox(const std::string& separator, std::string_view message) {
   bool ok = std::fputs(separator.c_str(), mbox_) >= 0 && std::fputc('\n', mbox_) != EOF;
-  std::size_t start = 0;
-  while (ok && start < message.size()) {
-    std::size_t end = message.find('\n', start);
-    end = end == std::string_view::npos ? message.size() : end + 1;
-    const std::string_view line = message.substr(start, end - start);
-    if (StartsQuotable(line)) ok = std::fputc('>', mbox_) != EOF;
-    ok = ok && std::fwrite(line.data(), 1, line.size(), mbox_) == line.size();
-    start = end;
+  // Whole runs between the lines to quote go out in one write each: written
+  // line by line, the calls cost more than the bytes.
+  std::size_t written = 0;
+  for (std::size_t from = message.find("From "); ok && from != std::string_view::npos;
+       from = message.find("From ", from + 5)) {
+    const std::size_t lineStart = QuotableLineStart(message, from);
+    if (lineStart == std::string_view::npos) continue;
+    ok = std::fwrite(message.data() + written, 1, lineStart - written, mbox_) == lineStart - written &&
+         std::fputc('>', mbox_) != EOF;
+    written = lineStart;
   }
+  ok = ok &&
+       std::fwrite(message.data() + written, 1, message.size() - written, mbox_) == message.size() - written;
   const bool crlf = message.size() >= 2 && message.substr(message.size() - 2) == "\r\n";
   if (ok && !message.empty() && message.back() != '\n') ok = std::fputc('\n', mbox_) != EOF;
   if (ok) ok = std::fputs(crlf ? "\r\n" : "\n", mbox_) >= 0;

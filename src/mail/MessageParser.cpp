@@ -97,12 +97,34 @@ std::string StreamBytes(GMimeStream* stream) {
   return std::string(reinterpret_cast<const char*>(array->data), array->len);
 }
 
+// Decodes straight into the string: written to a memory stream first, a
+// large part was held twice (and the stream's array grew by doubling).
 std::string DecodedContent(GMimePart* part) {
   GMimeDataWrapper* content = g_mime_part_get_content(part);
   if (content == nullptr) return std::string();
-  const GObjectPtr<GMimeStream> stream(g_mime_stream_mem_new());
-  g_mime_data_wrapper_write_to_stream(content, stream.get());
-  return StreamBytes(stream.get());
+  GMimeStream* encoded = g_mime_data_wrapper_get_stream(content);
+  if (encoded == nullptr || g_mime_stream_reset(encoded) == -1) return std::string();
+  const GObjectPtr<GMimeStream> decoded(g_mime_stream_filter_new(encoded));
+  switch (g_mime_data_wrapper_get_encoding(content)) {
+    case GMIME_CONTENT_ENCODING_BASE64:
+    case GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE:
+    case GMIME_CONTENT_ENCODING_UUENCODE: {
+      const GObjectPtr<GMimeFilter> decoder(
+          g_mime_filter_basic_new(g_mime_data_wrapper_get_encoding(content), FALSE));
+      g_mime_stream_filter_add(GMIME_STREAM_FILTER(decoded.get()), decoder.get());
+      break;
+    }
+    default:
+      break;
+  }
+  std::string bytes;
+  // Decoding never makes content longer; pages reserved beyond it are never touched.
+  if (const gint64 length = g_mime_stream_length(encoded); length > 0)
+    bytes.reserve(static_cast<std::size_t>(length));
+  char buffer[64 * 1024];
+  for (ssize_t got; (got = g_mime_stream_read(decoded.get(), buffer, sizeof buffer)) > 0;)
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  return bytes;
 }
 
 std::string EmbeddedMessage(GMimeMessagePart* part) {
@@ -178,12 +200,12 @@ std::string BodyText(GMimeObject* body) {
   return ValidText(text.get());
 }
 
-void ReadBody(GMimeMessage* message, ParsedMessage& parsed) {
+void ReadBody(GMimeMessage* message, AttachmentContent attachments, ParsedMessage& parsed) {
   GMimeObject* top = g_mime_message_get_mime_part(message);
   GMimeObject* body = FindText(top, "plain", 0);
   if (body == nullptr) body = FindText(top, "*", 0);
   if (body != nullptr && GMIME_IS_TEXT_PART(body)) parsed.textBody = BodyText(body);
-  CollectAttachments(top, body, 0, parsed);
+  if (attachments == AttachmentContent::Decoded) CollectAttachments(top, body, 0, parsed);
 }
 
 const char* FaultText(GMimeParserWarning warning) {
@@ -231,7 +253,7 @@ void EnsureGMime() {
   std::call_once(once, [] { g_mime_init(); });
 }
 
-ParsedMessage MessageParser::Parse(std::string_view raw) {
+ParsedMessage MessageParser::Parse(std::string_view raw, AttachmentContent attachments) {
   EnsureGMime();
   ParsedMessage parsed;
   // The stream reads `raw` in place: the array is borrowed, never freed by the stream.
@@ -258,7 +280,7 @@ ParsedMessage MessageParser::Parse(std::string_view raw) {
   if (GDateTime* date = g_mime_message_get_date(message.get())) parsed.date = g_date_time_to_unix(date);
   if (const char* id = g_mime_message_get_message_id(message.get()))
     parsed.messageId = "<" + ValidText(id) + ">";
-  ReadBody(message.get(), parsed);
+  ReadBody(message.get(), attachments, parsed);
   parsed.flags = FlagsOfHeaders({HeaderText(message.get(), "Status"), HeaderText(message.get(), "X-Status"),
                                  HeaderText(message.get(), "X-Mozilla-Status"),
                                  HeaderText(message.get(), "X-Keywords")});

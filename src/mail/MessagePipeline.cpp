@@ -2,9 +2,8 @@
 
 #include <sys/stat.h>
 
-#include <cstring>
+#include <charconv>
 #include <filesystem>
-#include <functional>
 #include <string_view>
 
 #include "mail/MailError.h"
@@ -22,22 +21,17 @@ constexpr const char* kTooLarge = "larger than a document can hold (900 MB)";
 // How far reading may run ahead of storing.
 constexpr std::size_t kQueuedMessages = 16;
 constexpr std::uint64_t kQueuedBytes = 32 * 1024 * 1024;
+// How many messages the caller lets queue up before it is woken.
+constexpr std::size_t kBatch = 4;
 // A message this large is read and parsed only while no other is held.
 constexpr std::uint64_t kLargeMessageBytes = 16 * 1024 * 1024;
 
-// A second, independent hash over eight bytes at a time; with the length
-// and std::hash it tells identical messages apart from merely similar ones.
-std::uint64_t WordHash(std::string_view bytes) {
-  std::uint64_t hash = 0xcbf29ce484222325ULL;
-  std::size_t i = 0;
-  for (; i + 8 <= bytes.size(); i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes.data() + i, 8);
-    hash = (hash ^ word) * 0x100000001b3ULL;
-    hash ^= hash >> 29;
-  }
-  for (; i < bytes.size(); ++i) hash = (hash ^ static_cast<unsigned char>(bytes[i])) * 0x100000001b3ULL;
-  return hash;
+// The first 128 bits of the message's SHA-256: with the length they tell
+// identical messages, at no cost beyond the digest the manifest needs anyway
+// (two hashes of their own were two more passes over every byte).
+void IdentityHashes(const std::string& sha256Hex, std::uint64_t* first, std::uint64_t* second) {
+  std::from_chars(sha256Hex.data(), sha256Hex.data() + 16, *first, 16);
+  std::from_chars(sha256Hex.data() + 16, sha256Hex.data() + 32, *second, 16);
 }
 
 // What is wrong with a message that can still be read, or empty.
@@ -55,7 +49,7 @@ void Examine(ReadMessage& message) {
   }
   // Hashed here, on the reading thread, while the caller stores.
   message.sha256 = Sha256Hex(message.bytes);
-  message.parsed = MessageParser::Parse(message.bytes);
+  message.parsed = MessageParser::Parse(message.bytes, AttachmentContent::Skipped);
   if (!message.parsed.readable) {
     message.refusal = message.parsed.problem;
     return;
@@ -70,8 +64,7 @@ void Examine(ReadMessage& message) {
   }
   if (message.fault.empty()) message.fault = message.parsed.fault;
   if (message.fault.empty()) message.fault = StructuralFault(message.bytes);
-  message.firstHash = std::hash<std::string_view>()(message.bytes);
-  message.secondHash = WordHash(message.bytes);
+  IdentityHashes(message.sha256, &message.firstHash, &message.secondHash);
 }
 
 }  // namespace
@@ -88,34 +81,48 @@ MessagePipeline::~MessagePipeline() {
   thread_.join();
 }
 
+// Each side sleeps until the other has done a batch, not a single message:
+// waking per message made a context switch of every message, and on a busy
+// machine each wake-up waits for a core.
+bool MessagePipeline::RoomToRead() const {
+  return queue_.empty() || (queue_.size() <= kQueuedMessages / 4 && queuedBytes_ <= kQueuedBytes / 4);
+}
+
 bool MessagePipeline::Next(ReadMessage* message) {
   std::unique_lock<std::mutex> lock(mutex_);
   inHand_ = 0;  // the previous message is stored
-  changed_.notify_all();
-  changed_.wait(lock, [this] { return !queue_.empty() || done_; });
+  if (readerWaiting_ && RoomToRead()) changed_.notify_all();
+  changed_.wait(lock,
+                [this] { return done_ || (!queue_.empty() && (queue_.size() >= kBatch || readerWaiting_)); });
   if (queue_.empty()) return false;
   *message = std::move(queue_.front());
   queue_.pop_front();
   queuedBytes_ -= message->bytes.size();
   inHand_ = message->bytes.size();
-  lock.unlock();
-  changed_.notify_all();
+  if (readerWaiting_ && RoomToRead()) changed_.notify_all();
   return true;
 }
 
 bool MessagePipeline::Push(ReadMessage message) {
   if (message.isMessage && message.refusal.empty()) Examine(message);
   std::unique_lock<std::mutex> lock(mutex_);
-  changed_.wait(lock, [this] {
-    return stopping_ || queue_.empty() || (queue_.size() < kQueuedMessages && queuedBytes_ < kQueuedBytes);
-  });
+  if (queue_.size() >= kQueuedMessages || queuedBytes_ >= kQueuedBytes)
+    WaitAsReader(lock, [this] { return RoomToRead(); });
   if (stopping_) return false;
   const bool large = message.bytes.size() > kLargeMessageBytes;
   queuedBytes_ += message.bytes.size();
   queue_.push_back(std::move(message));
-  changed_.notify_all();
-  if (large) changed_.wait(lock, [this] { return stopping_ || (queue_.empty() && inHand_ == 0); });
+  if (queue_.size() >= kBatch) changed_.notify_all();
+  if (large) WaitAsReader(lock, [this] { return queue_.empty() && inHand_ == 0; });
   return !stopping_;
+}
+
+template <typename Ready>
+void MessagePipeline::WaitAsReader(std::unique_lock<std::mutex>& lock, Ready ready) {
+  readerWaiting_ = true;
+  changed_.notify_all();  // the caller may wait for a batch that will not come now
+  changed_.wait(lock, [&] { return stopping_ || ready(); });
+  readerWaiting_ = false;
 }
 
 void MessagePipeline::Produce() {

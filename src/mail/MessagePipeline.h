@@ -29,7 +29,7 @@ struct ReadMessage {
   ParsedMessage parsed;
   std::optional<MailFlags> nameFlags;  // Maildir: the file name's flags, which the headers do not override
   bool unreadUnlessSaid = false;       // mbox: a message without state headers is new
-  std::uint64_t firstHash = 0, secondHash = 0;  // with the length, tell identical messages
+  std::uint64_t firstHash = 0, secondHash = 0;  // of `sha256`; with the length, tell identical messages
   std::uint64_t offset = 0;                     // mbox: where the separator line starts
   std::string sha256;                           // of `bytes`, for the import manifest
   std::string messageIdMd5;                     // of the Message-ID, for the import manifest
@@ -53,6 +53,10 @@ class MessagePipeline {
   void ReadFiles();
   // Parses and queues; false when the pipeline is being stopped.
   bool Push(ReadMessage message);
+  bool RoomToRead() const;
+  // Waits, the lock held, until `ready` or stopping; the caller knows of it.
+  template <typename Ready>
+  void WaitAsReader(std::unique_lock<std::mutex>& lock, Ready ready);
 
   SourceFolder folder_;
   std::mutex mutex_;
@@ -62,6 +66,7 @@ class MessagePipeline {
   std::uint64_t inHand_ = 0;  // bytes of the message the caller is storing
   bool done_ = false;
   bool stopping_ = false;
+  bool readerWaiting_ = false;
   std::thread thread_;
 };
 

@@ -50,19 +50,16 @@ NOTEID StoreWriter::AddView(const ViewDesign& design) {
 }
 
 // An empty `form` makes a document without a "Form" item.
-NOTEID StoreWriter::AddDocument(const std::string& form, const LNDatetime& created,
-                                const std::vector<Item>& items, const std::string& unid) {
-  std::vector<Item> all;
-  all.reserve(items.size() + 1);
+NOTEID StoreWriter::AddDocument(const std::string& form, const LNDatetime& created, std::vector<Item> items,
+                                const std::string& unid) {
   if (!form.empty()) {
     Item formItem;
     formItem.name = "Form";
     formItem.texts = {form};
-    all.push_back(std::move(formItem));
+    items.insert(items.begin(), std::move(formItem));
   }
-  all.insert(all.end(), items.begin(), items.end());
   NOTEID id = 0;
-  ThrowIfFailed(impl_->db().AddNote(NOTE_CLASS_DOCUMENT, created, all, unid, &id));
+  ThrowIfFailed(impl_->db().AddNote(NOTE_CLASS_DOCUMENT, created, std::move(items), unid, &id));
   return id;
 }
 

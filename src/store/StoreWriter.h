@@ -49,7 +49,9 @@ class StoreWriter {
   NOTEID AddForm(const std::string& name);
   NOTEID AddView(const ViewDesign& design);
   // `unid` empty: a fresh one is made. The "Form" item is added from `form`.
-  NOTEID AddDocument(const std::string& form, const LNDatetime& created, const std::vector<Item>& items,
+  // Items passed as an rvalue are not copied (a body may be a message of
+  // hundreds of megabytes).
+  NOTEID AddDocument(const std::string& form, const LNDatetime& created, std::vector<Item> items,
                      const std::string& unid = std::string());
   // Appends an entry to a view or folder; `noteId` 0 makes a null entry
   // (a category row).

@@ -49,6 +49,68 @@ TEST(MailExportTest, ImportedMboxComesBackByteForByte) {
   EXPECT_EQ(files, SourceTree().size()) << "no other file (no empty design folder, no Unfiled)";
 }
 
+// `text` with lines of filler after it, exactly `size` bytes long.
+std::string PaddedTo(std::string text, std::size_t size) {
+  while (text.size() < size) {
+    const std::size_t room = size - text.size();
+    text += (room > 80 ? std::string(79, 'x') : std::string(room - 1, 'y')) + "\n";
+  }
+  return text;
+}
+
+// Random bytes as base64 lines: they pack to about three quarters, so the
+// stored frame of a large message stays large too.
+std::string Base64Noise(std::size_t lines) {
+  static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::uint64_t state = 88172645463325252ULL;
+  std::string text;
+  for (std::size_t i = 0; i < lines; ++i) {
+    for (int j = 0; j < 76; ++j) {
+      state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+      text += kDigits[state % 64];
+    }
+    text += "\n";
+  }
+  return text;
+}
+
+// Messages are read through a buffer of 64 KiB and large bodies are stored
+// and read in pieces of 1 MiB: what falls across either edge comes back whole.
+TEST(MailExportTest, WhatCrossesAReadBufferOrABodyPieceComesBackByteForByte) {
+  constexpr std::size_t kReadBuffer = 64 * 1024;
+  const std::string separator = "From ann@example.com Mon Jan  5 10:00:00 2015\n";
+  struct Case {
+    const char* name;
+    std::string lastBefore;  // after the filler, just before `across`
+    std::string across;      // starts three bytes before the edge
+    std::string after;
+  };
+  const std::vector<Case> cases = {
+      {"separator", "\n", separator, Message("two") + "\n"},
+      {"quoted From line", "", ">From the middle\n", "end\n\n"},
+      {"CRLF line end", "a", "bc\r\nd\r\n", "\r\n"},
+  };
+  const std::string first = separator + Message("one", "Ann <ann@example.com>", "", "");
+  const std::string large = Message(
+      "large", "Ann <ann@example.com>", "MIME-Version: 1.0\nContent-Type: multipart/mixed; boundary=XYZ\n",
+      "--XYZ\nContent-Type: text/plain\n\n" + PaddedTo("Long text.\n", 1536 * 1024) +
+          "--XYZ\nContent-Type: application/octet-stream\nContent-Transfer-Encoding: base64\n\n" +
+          Base64Noise(40'000) + "--XYZ--\n");
+  TempDir dir;
+  std::map<std::string, std::string> sources{{"large", separator + large + "\n"}};
+  for (const Case& c : cases) {
+    sources[c.name] =
+        PaddedTo(first, kReadBuffer - 3 - c.lastBefore.size()) + c.lastBefore + c.across + c.after;
+  }
+  for (const auto& [name, content] : sources) WriteFile(dir.Path() / "src" / name, content);
+  ASSERT_EQ(RunStore({"import", Q(dir / "out.nsf"), Q(dir / "src")}).exitCode, 0);
+  const CliResult result =
+      RunStore({"export", Q(dir / "out.nsf"), "--to", Q(dir / "back"), "--format", "mbox"});
+  ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+  for (const auto& [name, content] : sources)
+    EXPECT_TRUE(ReadFile(dir.Path() / "back" / name) == content) << name;
+}
+
 TEST(MailExportTest, MaildirAndEmlHoldTheSameMessages) {
   TempDir dir;
   for (const auto& [path, content] : SourceTree()) WriteFile(dir.Path() / "src" / path, content);

@@ -44,6 +44,9 @@ std::vector<BodyCase> Cases() {
       {"noise that begins with the frame magic", kFrameMagic + Pattern(5000, 2), false},
       {"a zstd frame's magic alone", kFrameMagic, false},
       {"noise beyond the copy buffer that begins with the magic", kFrameMagic + Pattern(kMiB + 10, 3), false},
+      // Bodies beyond the copy buffer are written in pieces; the edge itself is not.
+      {"noise of exactly the copy buffer", Pattern(kMiB, 4), false},
+      {"noise one byte beyond the copy buffer", Pattern(kMiB + 1, 5), false},
   };
 }
 

@@ -1,5 +1,6 @@
 #include "ImportManifest.h"
 
+#include <QDataStream>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <filesystem>
@@ -12,6 +13,10 @@ namespace {
 
 QString Absolute(const std::string& path) {
   return QString::fromStdString(std::filesystem::absolute(path).lexically_normal().string());
+}
+
+QByteArray Bytes(const std::string& text) {
+  return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 const char* OutcomeName(mail::MessageOutcome outcome) {
@@ -44,6 +49,9 @@ ImportManifest::ImportManifest(const std::string& storePath, const std::vector<m
       }
     }
   }
+  if (!pending_.open())
+    throw ToolError::Failure("cannot make a temporary file for the manifest: " +
+                             pending_.errorString().toStdString());
   created_ = true;
   Write({{"record", "import"}, {"format", 1}, {"store", Absolute(storePath)}, {"options", options}});
   file_.flush();
@@ -59,7 +67,7 @@ void ImportManifest::Add(const mail::ImportedMessage& message) {
     record["kind"] = format != formats_.end() ? QString::fromStdString(format->second) : QString("folder");
     Write(record);
   }
-  messages_.push_back(message);
+  Keep(message);
 }
 
 void ImportManifest::Finish() {
@@ -68,8 +76,11 @@ void ImportManifest::Finish() {
   std::map<NOTEID, QString> folderNames;  // views such as ($All) list documents but hold none
   for (const ViewSummary& view : store.Views())
     if (view.isFolder) folderNames[view.noteId] = QString::fromStdString(view.name);
+  if (!pending_.flush() || !pending_.seek(0))
+    throw ToolError::Failure("cannot read back the manifest's records: " +
+                             pending_.errorString().toStdString());
   std::uint64_t messages = 0, documents = 0;
-  for (const mail::ImportedMessage& message : messages_) {
+  for (mail::ImportedMessage message; Kept(&message);) {
     if (message.outcome == mail::MessageOutcome::RestUnread) {
       Write({{"record", "unread"},
              {"file", Absolute(message.file)},
@@ -108,6 +119,41 @@ void ImportManifest::Finish() {
 ImportManifest::~ImportManifest() {
   // A failed import leaves no store behind, so no manifest of one either.
   if (created_ && !finished_) file_.remove();
+}
+
+void ImportManifest::Keep(const mail::ImportedMessage& message) {
+  QDataStream out(&pending_);
+  QList<quint32> folders(message.folders.begin(), message.folders.end());
+  out << static_cast<quint8>(message.outcome) << Bytes(message.file) << static_cast<quint64>(message.offset)
+      << static_cast<quint64>(message.length) << Bytes(message.sha256) << Bytes(message.messageIdMd5)
+      << static_cast<quint32>(message.noteId) << folders << Bytes(message.reason);
+  if (out.status() != QDataStream::Ok)
+    throw ToolError::Failure("cannot write the manifest's records to a temporary file: " +
+                             pending_.errorString().toStdString());
+}
+
+bool ImportManifest::Kept(mail::ImportedMessage* message) {
+  if (pending_.atEnd()) return false;
+  QDataStream in(&pending_);
+  quint8 outcome = 0;
+  QByteArray file, sha256, messageIdMd5, reason;
+  quint64 offset = 0, length = 0;
+  quint32 noteId = 0;
+  QList<quint32> folders;
+  in >> outcome >> file >> offset >> length >> sha256 >> messageIdMd5 >> noteId >> folders >> reason;
+  if (in.status() != QDataStream::Ok)
+    throw ToolError::Failure("cannot read back the manifest's records: " +
+                             pending_.errorString().toStdString());
+  message->outcome = static_cast<mail::MessageOutcome>(outcome);
+  message->file = file.toStdString();
+  message->offset = offset;
+  message->length = length;
+  message->sha256 = sha256.toStdString();
+  message->messageIdMd5 = messageIdMd5.toStdString();
+  message->noteId = noteId;
+  message->folders.assign(folders.begin(), folders.end());
+  message->reason = reason.toStdString();
+  return true;
 }
 
 void ImportManifest::Write(const QJsonObject& record) {

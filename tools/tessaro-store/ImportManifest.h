@@ -5,9 +5,12 @@
 // once it has committed, each naming a document the file really holds, and
 // an `end` record closes the manifest. A failed import removes it with the
 // store; one without an `end` record belongs to an import that was killed.
+// Until then the records wait in a temporary file, not in memory, so that
+// memory does not grow with the number of messages.
 
 #include <QFile>
 #include <QJsonObject>
+#include <QTemporaryFile>
 #include <map>
 #include <set>
 #include <string>
@@ -38,13 +41,16 @@ class ImportManifest {
 
  private:
   void Write(const QJsonObject& record);
+  void Keep(const mail::ImportedMessage& message);
+  // The next message kept; false after the last.
+  bool Kept(mail::ImportedMessage* message);
 
   std::string storePath_;
   std::string path_;
   QFile file_;
   std::map<std::string, std::string> formats_;  // source file -> "mbox" or "message"
   std::set<std::string> seen_;                  // source files given a record
-  std::vector<mail::ImportedMessage> messages_;
+  QTemporaryFile pending_;                      // what became of each message, until the store has committed
   bool created_ = false;
   bool finished_ = false;
 };

@@ -68,12 +68,14 @@ class Progress {
   std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
 };
 
-// Messages come and go in buffers of up to many megabytes. Kept on the heap
+// Messages come and go in buffers of up to a few megabytes. Kept on the heap
 // for the next message, rather than mapped and unmapped each time, they cost
-// no page faults (which took a fifth of an import's time).
+// no page faults (which took a fifth of an import's time). Larger ones are
+// mapped and given back at once: kept, a message of 100 MB left the buffers
+// it grew through resident beside the next one.
 void KeepLargeBuffers() {
-  mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
-  mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
+  mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 16 * 1024 * 1024);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 // bytes, so a body is verified and copied without being unpacked.
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 #include "store/LNStatus.h"
@@ -18,15 +19,23 @@ class BodyCodec {
   // True when stored bytes of a format-2 store are a frame (the magic alone
   // decides; `size` may be that of a first piece).
   static bool IsPacked(const void* data, std::size_t size);
+  // A frame in a buffer of its own, so that a large one is never copied.
+  struct Frame {
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;  // 0: no frame
+  };
   // The frame to store for a body, when packing makes it at least an eighth
-  // smaller or the body must be packed (see above); empty when the body is
+  // smaller or the body must be packed (see above); none when the body is
   // better stored as it is.
-  static std::string Pack(const void* data, std::size_t size);
+  static Frame Pack(const void* data, std::size_t size);
   // `force`: a frame whatever its size.
   static std::string Pack(const void* data, std::size_t size, bool force);
   // The body held by a frame. LNERR_NOTE_DAMAGED when the frame does not
   // unpack or does not state its length.
   static LNSTATUS Unpack(const void* frame, std::size_t size, std::string* body);
+
+ private:
+  static Frame PackFrame(const void* data, std::size_t size, bool force);
 };
 
 }  // namespace store_detail

@@ -163,9 +163,13 @@ LNSTATUS Database::Configure() {
   // 6 MiB, since bodies are read past it and 32 MiB saved few reads (the
   // 2 MiB below the 8 it had go to the manifest's hashing thread). A full
   // writer cache spills dirty pages to the file, and new pages need no
-  // journal, so a spill writes nothing a commit would not.
-  return Exec(IsWritable() ? "PRAGMA journal_mode=DELETE;PRAGMA synchronous=OFF;PRAGMA cache_size=-32768"
-                           : "PRAGMA locking_mode=EXCLUSIVE;PRAGMA cache_size=-6144");
+  // journal, so a spill writes nothing a commit would not. A store written
+  // in one transaction (an import) takes 16 MiB: it writes its pages in
+  // order, and the cache was half of an import's memory.
+  if (!IsWritable()) return Exec("PRAGMA locking_mode=EXCLUSIVE;PRAGMA cache_size=-6144");
+  return Exec(policy_ == CommitPolicy::AtClose
+                  ? "PRAGMA journal_mode=DELETE;PRAGMA synchronous=OFF;PRAGMA cache_size=-16384"
+                  : "PRAGMA journal_mode=DELETE;PRAGMA synchronous=OFF;PRAGMA cache_size=-32768");
 }
 
 LNSTATUS Database::LoadState() {

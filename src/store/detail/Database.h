@@ -94,8 +94,9 @@ class Database : public std::enable_shared_from_this<Database> {
                       std::uint32_t* count);
   LNSTATUS NoteClass(NOTEID id, WORD* noteClass);
   LNSTATUS ListNotes(WORD classMask, std::vector<NOTEID>* ids);
-  // `unid` empty: a fresh one. `created` null: now.
-  LNSTATUS AddNote(WORD noteClass, const LNDatetime& created, const std::vector<store::Item>& items,
+  // `unid` empty: a fresh one. `created` null: now. Each body's bytes are
+  // let go once written.
+  LNSTATUS AddNote(WORD noteClass, const LNDatetime& created, std::vector<store::Item> items,
                    const std::string& unid, NOTEID* id);
   // Copies note `id` of `source` into this database under a new note ID, row
   // by row, after checking every checksum; a damaged note copies nothing.
@@ -216,6 +217,9 @@ class Database : public std::enable_shared_from_this<Database> {
   LNSTATUS CopyBodyAsFrame(Database& source, const BodyRow& body, std::int64_t targetKey,
                            const ContentSink* sink);
   LNSTATUS InsertBody(std::int64_t key, std::uint64_t checksum, const void* data, std::size_t size);
+  // A body of a note written here, packed where that pays (DatabaseNewBodies.cpp).
+  LNSTATUS WriteNewBody(std::int64_t key, std::uint16_t seq, const std::string& bytes);
+  LNSTATUS InsertBodyInPieces(std::int64_t key, std::uint64_t checksum, const char* data, std::size_t size);
   LNSTATUS InsertNoteRow(NOTEID id, const NoteHeader& header, const void* summary, std::size_t summarySize,
                          std::uint64_t checksum, bool copySummary);
   void DiscardBodies(NOTEID id);

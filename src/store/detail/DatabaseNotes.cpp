@@ -62,9 +62,9 @@ LNDatetime Now() {
                     local.tm_sec);
 }
 
-const store::Item* NthBody(const std::vector<store::Item>& items, std::uint16_t seq) {
+store::Item* NthBody(std::vector<store::Item>& items, std::uint16_t seq) {
   std::uint16_t seen = 0;
-  for (const store::Item& item : items) {
+  for (store::Item& item : items) {
     if (item.type != store::ItemType::RichText && item.type != store::ItemType::Attachment) continue;
     if (seen++ == seq) return &item;
   }
@@ -168,7 +168,7 @@ LNSTATUS Database::ListNotes(WORD classMask, std::vector<NOTEID>* ids) {
   return rc == SQLITE_DONE ? LNNOERROR : ReadFailure(rc);
 }
 
-LNSTATUS Database::AddNote(WORD noteClass, const LNDatetime& created, const std::vector<store::Item>& items,
+LNSTATUS Database::AddNote(WORD noteClass, const LNDatetime& created, std::vector<store::Item> items,
                            const std::string& unid, NOTEID* id) {
   LNSTATUS status = EnsureTransaction();
   if (status != LNNOERROR) return status;
@@ -184,16 +184,9 @@ LNSTATUS Database::AddNote(WORD noteClass, const LNDatetime& created, const std:
   const NOTEID target = nextNoteId_;
   for (const StoredItem& item : stored) {
     if (!item.IsBody()) continue;
-    const std::string& bytes = NthBody(items, item.seq)->bytes;
-    const bool mustPack = BodyCodec::IsPacked(bytes.data(), bytes.size());
-    const std::string frame =
-        packBodies_ || mustPack ? BodyCodec::Pack(bytes.data(), bytes.size()) : std::string();
-    status = mustPack && frame.empty() ? LNERR_IO : LNNOERROR;
-    const std::string& storedBytes = frame.empty() ? bytes : frame;
-    if (status == LNNOERROR)
-      status = InsertBody(BodyKey(target, item.seq),
-                          NoteCodec::BodyChecksum(item.seq, storedBytes.data(), storedBytes.size()),
-                          storedBytes.data(), storedBytes.size());
+    std::string& bytes = NthBody(items, item.seq)->bytes;
+    status = WriteNewBody(BodyKey(target, item.seq), item.seq, bytes);
+    std::string().swap(bytes);  // written: the next body is packed without it in memory
     if (status != LNNOERROR) {
       DiscardBodies(target);
       return status;
