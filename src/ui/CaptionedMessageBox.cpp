@@ -1,6 +1,6 @@
 #include "ui/CaptionedMessageBox.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QScreen>
@@ -8,8 +8,8 @@
 namespace {
 
 // The window icon, minimise, maximise and close buttons of a title bar, each
-// about as wide as the bar is high, and the gaps between them.
-constexpr int kFrameButtonLines = 6;
+// about as wide as the bar is high, and the gaps and margins beside them.
+constexpr int kFrameButtonLines = 7;
 
 }  // namespace
 
@@ -18,7 +18,12 @@ CaptionedMessageBox::CaptionedMessageBox(Icon icon, const QString& caption, cons
     : QMessageBox(icon, caption, text, buttons, owner) {}
 
 int CaptionedMessageBox::WidthForCaption(const QString& caption, const QFont& font) {
+  // The window manager writes the caption in a font of its own, not the
+  // box's (a page's small dialog font): at least the desktop's usual size.
   QFont titleFont = font;
+  if (QApplication::font().pointSizeF() > titleFont.pointSizeF()) {
+    titleFont.setPointSizeF(QApplication::font().pointSizeF());
+  }
   titleFont.setBold(true);
   const QFontMetrics metrics(titleFont);
   return metrics.horizontalAdvance(caption) + kFrameButtonLines * metrics.height();
@@ -37,5 +42,5 @@ void CaptionedMessageBox::FitCaption() {
   if (width() >= needed) return;
   setFixedWidth(needed);
   // The new width asks for a layout pass, which would narrow the box again.
-  QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+  QApplication::removePostedEvents(this, QEvent::LayoutRequest);
 }

@@ -14,7 +14,8 @@ class CaptionedMessageBox : public QMessageBox {
                       QWidget* owner);
 
   // The least width at which a frame shows `caption` whole: the caption in
-  // the bold face that title bars use, and room for the frame's icon and buttons.
+  // the bold face that title bars use, no smaller than the desktop's usual
+  // font, and room for the frame's icon and buttons.
   static int WidthForCaption(const QString& caption, const QFont& font);
 
  protected:

@@ -11,10 +11,12 @@
 
 namespace {
 
-// The caption in a title bar's bold face, with room beside it for at least
-// the window icon and the minimise, maximise and close buttons.
+// The caption in a title bar's bold face (at least the desktop's usual size:
+// the window manager does not write it in the box's font), with room beside
+// it for at least the window icon and the minimise, maximise and close buttons.
 int CaptionNeeds(const QMessageBox& box) {
   QFont bold = box.font();
+  bold.setPointSizeF(std::max(bold.pointSizeF(), QApplication::font().pointSizeF()));
   bold.setBold(true);
   const QFontMetrics metrics(bold);
   return metrics.horizontalAdvance(box.windowTitle()) + 4 * metrics.height();
@@ -55,8 +57,12 @@ std::vector<Case> Cases() {
 }
 
 TEST(CaptionedMessageBoxTest, EveryBoxIsWideEnoughForItsCaptionAndKeepsItsTexts) {
+  QFont smallDialogFont = QApplication::font();
+  smallDialogFont.setPointSizeF(smallDialogFont.pointSizeF() * 0.8);
   for (const Case& c : Cases()) {
     CaptionedMessageBox box(c.icon, c.caption, c.text, c.buttons, nullptr);
+    // As over a page, whose dialog font the box takes on.
+    box.setFont(smallDialogFont);
     box.show();
     EXPECT_GE(box.width(), CaptionNeeds(box)) << c.name;
     EXPECT_EQ(box.windowTitle(), c.caption) << c.name;
