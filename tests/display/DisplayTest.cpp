@@ -24,6 +24,7 @@
 #include <memory>
 
 #include "PageChecks.h"
+#include "PrivateHome.h"
 #include "WizardProcess.h"
 #include "XPointer.h"
 #include "store/LNDatabase.h"
@@ -49,6 +50,10 @@ constexpr int kGrabMs = 300;
 
 std::string Text(const QString& text) { return text.toStdString(); }
 
+// Whether the run inside the X server works in a private /home, where the
+// screenshots show the plain paths of /home/user instead of temporary ones.
+bool privateHome = false;
+
 // Where a window or control of a state lies on the screen.
 QRect DisplayRunBox(const QJsonObject& window) {
   const QJsonArray box = window[QStringLiteral("geometry")].toArray();
@@ -62,6 +67,8 @@ class XcbEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
     if (qEnvironmentVariableIsEmpty(kInnerRun)) return;
+    // First: a process enters a namespace of its own only while it has one thread.
+    privateHome = PrivateHome::Enter();
     StartWindowManager();
     static int argc = 1;
     static char name[] = "display_test";
@@ -132,7 +139,12 @@ class DisplayRun : public ::testing::Test {
   void SetUp() override {
     if (qEnvironmentVariableIsEmpty(kInnerRun)) GTEST_SKIP() << "runs inside the X server of DisplayTest";
     ASSERT_TRUE(dir_.isValid());
-    mailbox_ = dir_.filePath(QStringLiteral("demo.nsf"));
+    // Each case starts from an empty home; the private one is this run's own, in memory.
+    if (privateHome) {
+      ASSERT_TRUE(QDir(Home()).removeRecursively());
+    }
+    ASSERT_TRUE(QDir().mkpath(Home() + QStringLiteral("/Mail")));
+    mailbox_ = Home() + QStringLiteral("/Mail/mailbox.nsf");
     QProcess store;
     store.start(kBinDir + QStringLiteral("/tessaro-store"),
                 {QStringLiteral("demo"), mailbox_, QStringLiteral("--mails"), QStringLiteral("3000"),
@@ -144,7 +156,8 @@ class DisplayRun : public ::testing::Test {
   void Start(int scale) {
     scale_ = scale;
     QDir(kShotDir).mkpath(QStringLiteral("."));
-    wizard_ = std::make_unique<WizardProcess>(kBinDir + QStringLiteral("/tessaro"), scale, dir_.filePath("xdg"));
+    wizard_ = std::make_unique<WizardProcess>(kBinDir + QStringLiteral("/tessaro"), scale,
+                                              Home() + QStringLiteral("/.local/share"));
     ASSERT_TRUE(wizard_->Started());
     ASSERT_FALSE(WaitForPage(QStringLiteral("102")).isEmpty()) << Text(wizard_->ErrorOutput());
   }
@@ -221,10 +234,14 @@ class DisplayRun : public ::testing::Test {
   void Shoot(const QJsonObject& window, const QString& name, bool framed = false) {
     const QJsonArray box = window[framed ? QStringLiteral("frame") : QStringLiteral("geometry")].toArray();
     ASSERT_EQ(box.size(), 4) << Text(name);
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(
-        0, box[0].toInt() * scale_, box[1].toInt() * scale_, box[2].toInt() * scale_, box[3].toInt() * scale_);
+    const QRect area(box[0].toInt() * scale_, box[1].toInt() * scale_, box[2].toInt() * scale_,
+                     box[3].toInt() * scale_);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect shown = area & screen->geometry();
+    const QPixmap shot = screen->grabWindow(0, shown.x(), shown.y(), shown.width(), shown.height());
     const QString file = QDir(kShotDir).filePath(QStringLiteral("%1x-%2.png").arg(scale_).arg(name));
-    EXPECT_TRUE(shot.save(file)) << Text(file);
+    EXPECT_TRUE(shot.save(file)) << Text(file) << " of " << area.x() << "," << area.y() << " " << area.width()
+                                 << "x" << area.height();
   }
 
   // Screenshot and layout checks of page `name`, as it is now.
@@ -384,6 +401,9 @@ class DisplayRun : public ::testing::Test {
     EXPECT_TRUE(help >= 0 && close > help) << "page " << Text(page) << ": " << Text(cycle.join(' '));
   }
 
+  // Where the case keeps its mailbox, outputs and run logs.
+  QString Home() const { return privateHome ? PrivateHome::kHome : dir_.path(); }
+
   QTemporaryDir dir_;
   QString mailbox_;
   int scale_ = 1;
@@ -491,7 +511,9 @@ TEST_F(DisplayRun, APageIsDraggedByItsBannerOrBackgroundAndTheNextOpensThere) {
 
 class DisplaySplits : public DisplayRun, public ::testing::WithParamInterface<int> {
  protected:
-  QString Out(const char* name) const { return dir_.filePath(QStringLiteral("out-%1-%2").arg(scale_).arg(name)); }
+  QString Out(const char* name) const {
+    return Home() + QStringLiteral("/Mail/Split-%1-%2x").arg(QString::fromLatin1(name)).arg(scale_);
+  }
 
   void OpenTheMailbox() {
     Browse(QStringLiteral("1000"), mailbox_, QStringLiteral("102-file-picker"));
