@@ -66,9 +66,15 @@ QTreeWidget* DatabaseList(const RunAccount& account) {
   return list;
 }
 
+QString ManifestLine(const QString& manifestPath) {
+  if (manifestPath.isEmpty() || !QFileInfo::exists(manifestPath)) return QStringLiteral("Manifest: none was written");
+  return QStringLiteral("Manifest: ") + manifestPath;
+}
+
 }  // namespace
 
-RunSummaryDlg::RunSummaryDlg(const RunAccount& account, const QString& outputDir, QWidget* owner)
+RunSummaryDlg::RunSummaryDlg(const RunAccount& account, const QString& outputDir, const QString& manifestPath,
+                             QWidget* owner)
     : QDialog(owner), outputDir_(outputDir), logPath_(account.LogPath()) {
   setObjectName(QString::fromLatin1(kObjectName));
   setWindowTitle(QString::fromUtf8(Product::kAppTitle) + QStringLiteral(" - Run summary"));
@@ -77,10 +83,13 @@ RunSummaryDlg::RunSummaryDlg(const RunAccount& account, const QString& outputDir
   AddLabel(*layout, Headline(account), kHeadline);
   layout->addWidget(DatabaseList(account));
   AddLabel(*layout, QStringLiteral("Run log: ") + logPath_, kLogPath);
+  AddLabel(*layout, ManifestLine(manifestPath), kManifestPath);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
   QPushButton* openFolder = buttons->addButton(QStringLiteral("Open output folder"), QDialogButtonBox::ActionRole);
   openFolder->setObjectName(QString::fromLatin1(kOpenFolder));
+  // A folder that went away during the run is not offered.
+  openFolder->setEnabled(QFileInfo(outputDir_).isDir());
   QPushButton* openLog = buttons->addButton(QStringLiteral("Open run log"), QDialogButtonBox::ActionRole);
   openLog->setObjectName(QString::fromLatin1(kOpenLog));
   openLog->setEnabled(QFileInfo::exists(logPath_));
@@ -91,11 +100,12 @@ RunSummaryDlg::RunSummaryDlg(const RunAccount& account, const QString& outputDir
   resize(640, 360);
 }
 
-RunSummaryDlg* RunSummaryDlg::ShowOver(QWidget* page, const RunAccount& account, const QString& outputDir) {
+RunSummaryDlg* RunSummaryDlg::ShowOver(QWidget* page, const RunAccount& account, const QString& outputDir,
+                                       const QString& manifestPath) {
   for (RunSummaryDlg* earlier : page->findChildren<RunSummaryDlg*>(QString(), Qt::FindDirectChildrenOnly)) {
     earlier->close();
   }
-  auto* summary = new RunSummaryDlg(account, outputDir, page);
+  auto* summary = new RunSummaryDlg(account, outputDir, manifestPath, page);
   UiSeam::PlaceOver(*summary, page);
   summary->show();
   return summary;

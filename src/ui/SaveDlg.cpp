@@ -42,9 +42,9 @@ void SaveDlg::ShowMessage(const QString& text, MessageStyle style) {
 }
 
 void SaveDlg::RunEnded(const RunAccount& account) {
-  bridge_.Call([this, account] {
+  bridge_.Call([this, account, manifest = m_manifest.Path()] {
     ShowWorkerMessage(account.EndMessage(), account.EndStyle());
-    RunSummaryDlg::ShowOver(this, account, m_outputDir);
+    RunSummaryDlg::ShowOver(this, account, m_outputDir, manifest);
   });
 }
 

@@ -53,9 +53,9 @@ void SplitsizeDlg::ShowMessage(const QString& text, MessageStyle style) {
 }
 
 void SplitsizeDlg::RunEnded(const RunAccount& account) {
-  bridge_.Call([this, account] {
+  bridge_.Call([this, account, manifest = m_manifest.Path()] {
     ShowWorkerMessage(account.EndMessage(), account.EndStyle());
-    RunSummaryDlg::ShowOver(this, account, m_outputDir);
+    RunSummaryDlg::ShowOver(this, account, m_outputDir, manifest);
   });
 }
 

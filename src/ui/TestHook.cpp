@@ -30,6 +30,12 @@ QJsonArray GeometryOf(const QWidget* widget) {
   return {topLeft.x(), topLeft.y(), widget->width(), widget->height()};
 }
 
+// A window with the frame that the window manager put round it.
+QJsonArray FrameOf(const QWidget* window) {
+  const QRect frame = window->frameGeometry();
+  return {frame.x(), frame.y(), frame.width(), frame.height()};
+}
+
 QString TextOf(const QWidget* widget) {
   if (auto* label = qobject_cast<const QLabel*>(widget)) return label->text();
   if (auto* button = qobject_cast<const QAbstractButton*>(widget)) return button->text();
@@ -85,6 +91,7 @@ QJsonObject WindowState(const QWidget* window) {
   QJsonObject state{{QStringLiteral("name"), window->objectName()},
                     {QStringLiteral("class"), QString::fromLatin1(window->metaObject()->className())},
                     {QStringLiteral("geometry"), GeometryOf(window)},
+                    {QStringLiteral("frame"), FrameOf(window)},
                     {QStringLiteral("active"), window->isActiveWindow()},
                     {QStringLiteral("controls"), controls}};
   if (auto* box = qobject_cast<const QMessageBox*>(window)) state[QStringLiteral("text")] = box->text();

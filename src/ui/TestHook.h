@@ -6,7 +6,8 @@
 // output. Commands are served by the event loop, so they also work while a
 // message box or a picker runs its own loop.
 //
-//   state                  the visible windows, their controls and the focus
+//   state                  the visible windows (with and without their frames),
+//                          their controls and the focus
 //   activate               gives the visible page the keyboard
 //   click ID               presses button ID of the active page
 //   set ID TEXT            puts TEXT into edit box ID of the active page

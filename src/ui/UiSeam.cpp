@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QThread>
 
+#include "ui/CaptionedMessageBox.h"
 #include "ui/RunPlanDlg.h"
 #include "ui/UiSeamRecorder.h"
 
@@ -27,7 +28,7 @@ QMessageBox::StandardButton UiSeam::ShowMessage(QWidget* owner, const QString& t
     return recorder->RecordMessage(
         {text, caption, icon, buttons, owner ? owner->objectName() : QString(), defaultButton, buttonTexts});
   }
-  QMessageBox box(icon, caption, text, buttons, owner);
+  CaptionedMessageBox box(icon, caption, text, buttons, owner);
   if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
   for (const auto& [button, buttonText] : buttonTexts) {
     if (QAbstractButton* shown = box.button(button)) shown->setText(buttonText);

@@ -198,7 +198,35 @@ void WizardPage::ShowInTaskBar() {
 void WizardPage::showEvent(QShowEvent* event) {
   // A window that stands for another one (transient) has no task bar entry of its own.
   if (showsInTaskBar_ && windowHandle()) windowHandle()->setTransientParent(nullptr);
+  shownAt_ = pos();
   DialogPage::showEvent(event);
+}
+
+bool WizardPage::event(QEvent* event) {
+  if (event->type() == QEvent::Move && shownAt_) {
+    // The program's own moves say where the page belongs; the window system's may not yet.
+    if (event->spontaneous()) {
+      KeepShownPlace();
+    } else {
+      shownAt_ = pos();
+    }
+  }
+  // From here on the page stands where the window manager shows it, moved only by the user.
+  if (event->type() == QEvent::WindowActivate) shownAt_.reset();
+  return DialogPage::event(event);
+}
+
+void WizardPage::mousePressEvent(QMouseEvent* event) {
+  shownAt_.reset();
+  DialogPage::mousePressEvent(event);
+}
+
+void WizardPage::KeepShownPlace() {
+  // While a window manager takes a frameless window in, Qt may ask for the
+  // window's place too early and believe it at the corner of the screen,
+  // where the window is not: the boxes and pages placed over it would open
+  // there. Asking for the place it has puts Qt right again.
+  if (pos() != *shownAt_) move(*shownAt_);
 }
 
 void WizardPage::paintEvent(QPaintEvent* event) {

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QPointer>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "engine/FolderTransfer.h"
@@ -70,9 +71,13 @@ class WizardPage : public DialogPage {
   // Close is disabled it does nothing.
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  bool event(QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
 
  private:
   void AttachHelpMenu();
+  // Puts the page back where it was shown when Qt believes it elsewhere.
+  void KeepShownPlace();
   void OnClose();
   void DeleteNextPage(int dialogId);
   void DeleteRetiredPages();
@@ -82,4 +87,6 @@ class WizardPage : public DialogPage {
   std::vector<QPointer<WizardPage>> retiredPages_;  // left with Back, not yet deleted
   bool closeGuarded_ = false;
   bool showsInTaskBar_ = false;
+  // Where the page was shown, until the window manager has activated it or the user pressed on it.
+  std::optional<QPoint> shownAt_;
 };

@@ -20,10 +20,13 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <memory>
 
 #include "PageChecks.h"
+#include "PrivateHome.h"
 #include "WizardProcess.h"
+#include "XPointer.h"
 #include "store/LNDatabase.h"
 #include "store/LNNote.h"
 #include "store/LNNotesSession.h"
@@ -42,7 +45,20 @@ const QString kSplitDone = QStringLiteral("Splitting process for selected file h
 constexpr int kCentreSlack = 40;
 constexpr int kInnerRunTimeoutMs = 15 * 60 * 1000;
 
+constexpr int kSettleMs = 5000;
+constexpr int kGrabMs = 300;
+
 std::string Text(const QString& text) { return text.toStdString(); }
+
+// Whether the run inside the X server works in a private /home, where the
+// screenshots show the plain paths of /home/user instead of temporary ones.
+bool privateHome = false;
+
+// Where a window or control of a state lies on the screen.
+QRect DisplayRunBox(const QJsonObject& window) {
+  const QJsonArray box = window[QStringLiteral("geometry")].toArray();
+  return box.size() == 4 ? QRect(box[0].toInt(), box[1].toInt(), box[2].toInt(), box[3].toInt()) : QRect();
+}
 
 // Inside the X server: openbox as the window manager (windows placed and
 // framed as on a desktop), and one application on the xcb platform for all
@@ -51,6 +67,8 @@ class XcbEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
     if (qEnvironmentVariableIsEmpty(kInnerRun)) return;
+    // First: a process enters a namespace of its own only while it has one thread.
+    privateHome = PrivateHome::Enter();
     StartWindowManager();
     static int argc = 1;
     static char name[] = "display_test";
@@ -121,7 +139,12 @@ class DisplayRun : public ::testing::Test {
   void SetUp() override {
     if (qEnvironmentVariableIsEmpty(kInnerRun)) GTEST_SKIP() << "runs inside the X server of DisplayTest";
     ASSERT_TRUE(dir_.isValid());
-    mailbox_ = dir_.filePath(QStringLiteral("demo.nsf"));
+    // Each case starts from an empty home; the private one is this run's own, in memory.
+    if (privateHome) {
+      ASSERT_TRUE(QDir(Home()).removeRecursively());
+    }
+    ASSERT_TRUE(QDir().mkpath(Home() + QStringLiteral("/Mail")));
+    mailbox_ = Home() + QStringLiteral("/Mail/mailbox.nsf");
     QProcess store;
     store.start(kBinDir + QStringLiteral("/tessaro-store"),
                 {QStringLiteral("demo"), mailbox_, QStringLiteral("--mails"), QStringLiteral("3000"),
@@ -133,7 +156,8 @@ class DisplayRun : public ::testing::Test {
   void Start(int scale) {
     scale_ = scale;
     QDir(kShotDir).mkpath(QStringLiteral("."));
-    wizard_ = std::make_unique<WizardProcess>(kBinDir + QStringLiteral("/tessaro"), scale, dir_.filePath("xdg"));
+    wizard_ = std::make_unique<WizardProcess>(kBinDir + QStringLiteral("/tessaro"), scale,
+                                              Home() + QStringLiteral("/.local/share"));
     ASSERT_TRUE(wizard_->Started());
     ASSERT_FALSE(WaitForPage(QStringLiteral("102")).isEmpty()) << Text(wizard_->ErrorOutput());
   }
@@ -150,23 +174,43 @@ class DisplayRun : public ::testing::Test {
     });
   }
 
-  // The state once a message box whose text begins with `text` is shown and
-  // has come to rest (the window manager maps and places it in steps).
+  // The state once a message box whose text begins with `text` is shown,
+  // framed, active and has come to rest (the window manager maps, frames and
+  // places it in steps).
   QJsonObject WaitForMessage(const QString& text) {
     QJsonArray lastPlace;
     return wizard_->WaitFor([&](const QJsonObject& state) {
       const QJsonObject box = WizardProcess::MessageBox(state);
       if (!box[QStringLiteral("text")].toString().startsWith(text)) return false;
-      const QJsonArray place = box[QStringLiteral("geometry")].toArray();
-      const bool resting = place == lastPlace;
+      const QJsonArray place{box[QStringLiteral("geometry")], box[QStringLiteral("frame")]};
+      const bool resting = place == lastPlace && box[QStringLiteral("active")].toBool();
       lastPlace = place;
       return resting;
     });
   }
 
-  static QRect Box(const QJsonObject& window) {
-    const QJsonArray box = window[QStringLiteral("geometry")].toArray();
-    return box.size() == 4 ? QRect(box[0].toInt(), box[1].toInt(), box[2].toInt(), box[3].toInt()) : QRect();
+  static QRect Box(const QJsonObject& window) { return DisplayRunBox(window); }
+
+  // Drags with the real mouse from `from` by `by`. The pointer moves only
+  // once the wizard has had the press: the window manager follows a drag
+  // from when the page asks it to, and a release before then ends nothing.
+  void Drag(QPoint from, QPoint by) {
+    ASSERT_TRUE(XPointer::Press(from));
+    wizard_->Send(QStringLiteral("state"));
+    QThread::msleep(kGrabMs);  // the window manager has no one to ask when it has taken the pointer
+    const bool glided = XPointer::Glide(from, by);
+    QThread::msleep(kGrabMs);
+    ASSERT_TRUE(XPointer::Release());
+    ASSERT_TRUE(glided);
+  }
+
+  // Whether page `name` comes to rest at `place` (the window manager moves it in steps).
+  bool Settles(const QString& name, const QPoint& place) {
+    return !wizard_
+                ->WaitFor([&](const QJsonObject& state) {
+                  return Box(WizardProcess::Window(state, name)).topLeft() == place;
+                }, kSettleMs)
+                .isEmpty();
   }
 
   // Where page `name` is on the screen once it is shown.
@@ -185,14 +229,19 @@ class DisplayRun : public ::testing::Test {
         << Text(what) << " opens away from page " << Text(page) << ": " << offset.x() << "," << offset.y();
   }
 
-  // A screenshot of `window` (a state's window) from the X server's screen.
-  void Shoot(const QJsonObject& window, const QString& name) {
-    const QJsonArray box = window[QStringLiteral("geometry")].toArray();
+  // A screenshot of `window` (a state's window) from the X server's screen;
+  // `framed`: with the title bar and border that the window manager drew.
+  void Shoot(const QJsonObject& window, const QString& name, bool framed = false) {
+    const QJsonArray box = window[framed ? QStringLiteral("frame") : QStringLiteral("geometry")].toArray();
     ASSERT_EQ(box.size(), 4) << Text(name);
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(
-        0, box[0].toInt() * scale_, box[1].toInt() * scale_, box[2].toInt() * scale_, box[3].toInt() * scale_);
+    const QRect area(box[0].toInt() * scale_, box[1].toInt() * scale_, box[2].toInt() * scale_,
+                     box[3].toInt() * scale_);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect shown = area & screen->geometry();
+    const QPixmap shot = screen->grabWindow(0, shown.x(), shown.y(), shown.width(), shown.height());
     const QString file = QDir(kShotDir).filePath(QStringLiteral("%1x-%2.png").arg(scale_).arg(name));
-    EXPECT_TRUE(shot.save(file)) << Text(file);
+    EXPECT_TRUE(shot.save(file)) << Text(file) << " of " << area.x() << "," << area.y() << " " << area.width()
+                                 << "x" << area.height();
   }
 
   // Screenshot and layout checks of page `name`, as it is now.
@@ -236,7 +285,7 @@ class DisplayRun : public ::testing::Test {
     if (!running.isEmpty()) Shoot(WizardProcess::Window(running, page), page + QStringLiteral("-running"));
     const QJsonObject done = WaitForMessage(kSplitDone);
     ASSERT_FALSE(done.isEmpty()) << "no completion message on " << Text(page);
-    Shoot(WizardProcess::MessageBox(done), page + QStringLiteral("-done-message"));
+    Shoot(WizardProcess::MessageBox(done), page + QStringLiteral("-done-message"), true);
     ExpectOverPage(done, WizardProcess::MessageBox(done), page, QStringLiteral("the completion message"));
     ASSERT_TRUE(wizard_->Ok(QStringLiteral("answer OK")));
     CheckRunSummary(page);
@@ -352,6 +401,9 @@ class DisplayRun : public ::testing::Test {
     EXPECT_TRUE(help >= 0 && close > help) << "page " << Text(page) << ": " << Text(cycle.join(' '));
   }
 
+  // Where the case keeps its mailbox, outputs and run logs.
+  QString Home() const { return privateHome ? PrivateHome::kHome : dir_.path(); }
+
   QTemporaryDir dir_;
   QString mailbox_;
   int scale_ = 1;
@@ -373,7 +425,7 @@ TEST_F(DisplayRun, EnterAndEscapeAreSwallowedAndSpacePressesTheFocusedButton) {
   ASSERT_TRUE(wizard_->Ok(QStringLiteral("key Space")));
   const QJsonObject asked = WaitForMessage(QStringLiteral("Do you want to close application ?"));
   ASSERT_FALSE(asked.isEmpty()) << "Space on Close";
-  Shoot(WizardProcess::MessageBox(asked), QStringLiteral("102-close-question"));
+  Shoot(WizardProcess::MessageBox(asked), QStringLiteral("102-close-question"), true);
   ASSERT_TRUE(wizard_->Ok(QStringLiteral("answer No")));
 
   Browse(QStringLiteral("1000"), mailbox_, QStringLiteral("102-file-picker"));
@@ -391,9 +443,77 @@ TEST_F(DisplayRun, EnterAndEscapeAreSwallowedAndSpacePressesTheFocusedButton) {
   EXPECT_EQ(wizard_->WaitForExit(), 0);
 }
 
+// A point of a page that no control covers, below the banner: where
+// the page's own background shows.
+QPoint BackgroundPoint(const QJsonObject& window) {
+  const QRect page = DisplayRunBox(window);
+  QList<QRect> controls;
+  int bannerBottom = page.top();
+  for (const QJsonValue& control : window[QStringLiteral("controls")].toArray()) {
+    const QRect box = DisplayRunBox(control.toObject());
+    controls << box.adjusted(-3, -3, 3, 3);
+    if (control[QStringLiteral("id")].toString() == QLatin1String("bitmap153")) bannerBottom = box.bottom();
+  }
+  for (int y = bannerBottom + 8; y < page.bottom() - 8; y += 4) {
+    for (int x = page.left() + 8; x < page.right() - 8; x += 4) {
+      const QPoint point(x, y);
+      if (std::none_of(controls.begin(), controls.end(), [&](const QRect& box) { return box.contains(point); })) {
+        return point;
+      }
+    }
+  }
+  return {};
+}
+
+// The pages have no title bar: the user moves one with the real mouse by its
+// banner or by any part that is not a control, the next page opens where it
+// was left, and the page's boxes open over it.
+TEST_F(DisplayRun, APageIsDraggedByItsBannerOrBackgroundAndTheNextOpensThere) {
+  ASSERT_TRUE(XPointer::Available()) << "xdotool is not installed (scripts/setup.sh installs it)";
+  ASSERT_NO_FATAL_FAILURE(Start(1));
+  Browse(QStringLiteral("1000"), mailbox_, QStringLiteral("102-file-picker"));
+  const QString first = QStringLiteral("102");
+  const QJsonObject page = WizardProcess::Window(WaitForPage(first), first);
+  const QPoint start = Box(page).topLeft();
+
+  const QRect banner = Box(WizardProcess::Control(page, QStringLiteral("bitmap153")));
+  ASSERT_NO_FATAL_FAILURE(Drag(banner.center(), QPoint(120, 70)));
+  EXPECT_TRUE(Settles(first, start + QPoint(120, 70))) << "dragged by the banner";
+
+  const QJsonObject moved = WizardProcess::Window(WaitForPage(first), first);
+  const QPoint background = BackgroundPoint(moved);
+  ASSERT_FALSE(background.isNull()) << "page 102 shows no background";
+  ASSERT_NO_FATAL_FAILURE(Drag(background, QPoint(-60, 40)));
+  EXPECT_TRUE(Settles(first, start + QPoint(60, 110))) << "dragged by the background";
+
+  // A real click after the drag still reaches the button: Next opens page 129 in place.
+  const QPoint left = PlaceOf(first);
+  const QJsonObject now = WizardProcess::Window(WaitForPage(first), first);
+  ASSERT_TRUE(XPointer::Click(Box(WizardProcess::Control(now, QStringLiteral("1001"))).center()));
+  ExpectInPlaceOf(left, QStringLiteral("129"), "Next after a drag");
+
+  const QJsonObject info = wizard_->WaitFor([](const QJsonObject& state) {
+    return WizardProcess::Control(WizardProcess::Window(state, QStringLiteral("129")), QStringLiteral("1"))
+        [QStringLiteral("enabled")].toBool();
+  });
+  const QJsonObject infoPage = WizardProcess::Window(info, QStringLiteral("129"));
+  ASSERT_NO_FATAL_FAILURE(Drag(BackgroundPoint(infoPage), QPoint(-90, -30)));
+  EXPECT_TRUE(Settles(QStringLiteral("129"), left + QPoint(-90, -30))) << "page 129 dragged";
+  GoBack(QStringLiteral("129"), QStringLiteral("1000"), first);
+
+  Click(QStringLiteral("1"));
+  const QJsonObject asked = WaitForMessage(QStringLiteral("Do you want to close application ?"));
+  ASSERT_FALSE(asked.isEmpty());
+  ExpectOverPage(asked, WizardProcess::MessageBox(asked), first, QStringLiteral("the close question"));
+  ASSERT_TRUE(wizard_->Ok(QStringLiteral("answer Yes")));
+  EXPECT_EQ(wizard_->WaitForExit(), 0);
+}
+
 class DisplaySplits : public DisplayRun, public ::testing::WithParamInterface<int> {
  protected:
-  QString Out(const char* name) const { return dir_.filePath(QStringLiteral("out-%1-%2").arg(scale_).arg(name)); }
+  QString Out(const char* name) const {
+    return Home() + QStringLiteral("/Mail/Split-%1-%2x").arg(QString::fromLatin1(name)).arg(scale_);
+  }
 
   void OpenTheMailbox() {
     Browse(QStringLiteral("1000"), mailbox_, QStringLiteral("102-file-picker"));
@@ -465,7 +585,7 @@ class DisplaySplits : public DisplayRun, public ::testing::WithParamInterface<in
     const QJsonObject scanned = WaitForMessage(QStringLiteral("Processing complete"));
     EXPECT_FALSE(scanned.isEmpty()) << "the sender scan did not end";
     Shoot(WizardProcess::Window(scanned, QStringLiteral("133")), QStringLiteral("133-scanning"));
-    Shoot(WizardProcess::MessageBox(scanned), QStringLiteral("133-scan-message"));
+    Shoot(WizardProcess::MessageBox(scanned), QStringLiteral("133-scan-message"), true);
     EXPECT_TRUE(wizard_->Ok(QStringLiteral("answer OK")));
     Look(QStringLiteral("133"), QStringLiteral("133"));
     CheckTabOrder(QStringLiteral("133"));

@@ -78,7 +78,9 @@ QJsonObject WizardProcess::Window(const QJsonObject& state, const QString& name)
 
 QJsonObject WizardProcess::MessageBox(const QJsonObject& state) {
   for (const QJsonValue& window : state[QStringLiteral("windows")].toArray()) {
-    if (window[QStringLiteral("class")].toString() == QLatin1String("QMessageBox")) return window.toObject();
+    // The wizard's boxes are QMessageBoxes widened for their caption.
+    const QString kind = window[QStringLiteral("class")].toString();
+    if (kind == QLatin1String("QMessageBox") || kind == QLatin1String("CaptionedMessageBox")) return window.toObject();
   }
   return {};
 }

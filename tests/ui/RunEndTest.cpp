@@ -77,6 +77,12 @@ class RunEndTest : public SplitPageFixture {
     rows.sort();
     return rows;
   }
+  static QString SummaryText(RunSummaryDlg* summary, const char* label) {
+    return summary->findChild<QLabel*>(QString::fromLatin1(label))->text();
+  }
+  static bool Offered(RunSummaryDlg* summary, const char* button) {
+    return summary->findChild<QPushButton*>(QString::fromLatin1(button))->isEnabled();
+  }
   QString RunLog() const {
     return QDir(PathOf(QStringLiteral("xdg/Orbelworks Tessaro"))).filePath(
         QStringLiteral("OrbelTessaro_log_14-12-2026-9-5-3.txt"));
@@ -105,6 +111,10 @@ TEST_F(RunEndTest, ARunThatLostNothingSaysSoAndSumsUpWhatItMade) {
                                                "Database_Projects_Alpha 2"}));
   auto* logPath = summary->findChild<QLabel*>(QString::fromLatin1(RunSummaryDlg::kLogPath));
   EXPECT_EQ(logPath->text(), QStringLiteral("Run log: ") + RunLog());
+  const QStringList manifests = QDir(OutputDir()).entryList({QStringLiteral("Manifest_*.jsonl")}, QDir::Files);
+  ASSERT_EQ(manifests.size(), 1);
+  EXPECT_EQ(SummaryText(summary, RunSummaryDlg::kManifestPath),
+            QStringLiteral("Manifest: ") + QDir(OutputDir()).filePath(manifests.front()));
   summary->findChild<QPushButton*>(QString::fromLatin1(RunSummaryDlg::kOpenFolder))->click();
   summary->findChild<QPushButton*>(QString::fromLatin1(RunSummaryDlg::kOpenLog))->click();
   EXPECT_EQ(seam_.OpenedUrls(), (std::vector<QUrl>{QUrl::fromLocalFile(OutputDir()), QUrl::fromLocalFile(RunLog())}));
@@ -155,6 +165,10 @@ TEST_F(RunEndTest, APerFolderRunThatMadeNothingIsAnError) {
   ASSERT_NE(Summary(page), nullptr);
   EXPECT_EQ(SummaryRows(Summary(page)).size(), 1);
   EXPECT_TRUE(SummaryRows(Summary(page)).front().endsWith(QStringLiteral("not made")));
+  // Only what is there is named and offered: the run log, but no manifest and no output folder.
+  EXPECT_EQ(SummaryText(Summary(page), RunSummaryDlg::kManifestPath), QStringLiteral("Manifest: none was written"));
+  EXPECT_FALSE(Offered(Summary(page), RunSummaryDlg::kOpenFolder));
+  EXPECT_TRUE(Offered(Summary(page), RunSummaryDlg::kOpenLog));
 }
 
 TEST_F(RunEndTest, SplitWithNothingTickedIsRefused) {

@@ -6,7 +6,6 @@
 #include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QPixmap>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
 
@@ -47,8 +46,8 @@ void VaryChecks(FolderTreeModel& model) {
 
 }  // namespace
 
-PageShots::PageShots(const QDir& outputDir, const QString& mailboxPath)
-    : outputDir_(outputDir), mailboxPath_(mailboxPath) {}
+PageShots::PageShots(const QDir& outputDir, const QString& mailboxPath, const QString& splitDir)
+    : outputDir_(outputDir), mailboxPath_(mailboxPath), splitDir_(splitDir) {}
 
 bool PageShots::Fail(const QString& why) {
   std::fprintf(stderr, "tessaro-shots: %s\n", qPrintable(why));
@@ -111,7 +110,7 @@ bool PageShots::ShootSizePage(WizardPage& options, UiSeamRecorder& seam) {
   WizardPage* page = options.NextPage(131);
   if (!page) return Fail(QStringLiteral("page 131 did not open"));
   page->findChild<QLineEdit*>(QStringLiteral("1005"))->setText(QStringLiteral("100"));
-  seam.SetNextDirectory(QDir::tempPath());
+  seam.SetNextDirectory(splitDir_);
   Click(page, 1000);
   if (!Save(*page, QStringLiteral("131"))) return false;
   Click(page, 1018);
@@ -149,15 +148,11 @@ bool PageShots::ShootSenderPage(WizardPage& options) {
 }
 
 bool PageShots::ShootOutputPage(WizardPage& options, UiSeamRecorder& seam) {
-  QTemporaryDir outputDir;
-  if (!outputDir.isValid()) return Fail(QStringLiteral("no temporary folder for the outputs"));
-  // The run log goes there as well, not into the user's own data folder.
-  qputenv("XDG_DATA_HOME", outputDir.filePath(QStringLiteral("logs")).toUtf8());
   Click(&options, 1011);
   Click(&options, 1000);
   WizardPage* page = options.NextPage(134);
   if (!page) return Fail(QStringLiteral("page 134 did not open"));
-  seam.SetNextDirectory(outputDir.path());
+  seam.SetNextDirectory(splitDir_);
   Click(page, 1000);
   seam.Clear();
   Click(page, 1001);

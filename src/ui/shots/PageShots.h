@@ -13,7 +13,8 @@ class WizardPage;
 
 class PageShots {
  public:
-  PageShots(const QDir& outputDir, const QString& mailboxPath);
+  // The splits that the pages show write into `splitDir`, an existing folder.
+  PageShots(const QDir& outputDir, const QString& mailboxPath, const QString& splitDir);
 
   // Renders 102, 129 to 135: 133 after its scan, 134 after a finished run of
   // all selected folders into one database. Reports the first failure on stderr.
@@ -32,4 +33,5 @@ class PageShots {
 
   QDir outputDir_;
   QString mailboxPath_;
+  QString splitDir_;
 };

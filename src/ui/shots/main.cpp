@@ -1,6 +1,7 @@
 // tessaro-shots DIR: makes the demo mailbox with tessaro-store (from the same
-// folder as this program) and renders every page of the wizard on it to
-// DIR/<page number>.png.
+// folder as this program) in /home/user/Mail of a private /home and renders
+// every page of the wizard on it to DIR/<page number>.png. Where the system
+// allows no private /home, it works in a temporary folder and says so.
 
 #include <QApplication>
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <cstdio>
 
 #include "PageShots.h"
+#include "PrivateHome.h"
 #include "app/TessaroApp.h"
 
 namespace {
@@ -32,6 +34,8 @@ bool MakeDemoMailbox(const QString& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before Qt starts any thread: a process with threads cannot enter a namespace of its own.
+  const bool privateHome = PrivateHome::Enter();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication qtApp(argc, argv);
   QApplication::setStyle(QStringLiteral("Fusion"));
@@ -44,10 +48,21 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tessaro-shots: cannot make %s\n", argv[1]);
     return 1;
   }
-  QTemporaryDir work;
-  const QString mailbox = work.filePath(QStringLiteral("demo.nsf"));
-  if (!work.isValid() || !MakeDemoMailbox(mailbox)) return 1;
+  QTemporaryDir scratch;
+  if (!privateHome) {
+    std::fprintf(stderr, "tessaro-shots: no private /home here; the pictures show a temporary folder\n");
+    if (!scratch.isValid()) return 1;
+  }
+  const QString home = privateHome ? PrivateHome::kHome : scratch.path();
+  PrivateHome::UseAsHome(home);
+  const QDir mail(home + QStringLiteral("/Mail"));
+  if (!mail.mkpath(QStringLiteral("Split")) || !MakeDemoMailbox(mail.filePath(QStringLiteral("mailbox.nsf")))) {
+    return 1;
+  }
 
   CTessaroApp app;
-  return PageShots(outputDir, mailbox).Run() ? 0 : 1;
+  return PageShots(outputDir, mail.filePath(QStringLiteral("mailbox.nsf")), mail.filePath(QStringLiteral("Split")))
+                 .Run()
+             ? 0
+             : 1;
 }
