@@ -21,7 +21,8 @@ bool TakeRecord(ManifestContents& contents, const QJsonObject& record) {
   const QString kind = record.value(QStringLiteral("record")).toString();
   if (kind == QLatin1String("output")) {
     if (ManifestOutput* earlier = OutputNamed(contents, record.value(QStringLiteral("path")).toString())) {
-      earlier->closed = false;  // opened again by a resumed run
+      earlier->closed = false;  // opened again by a resumed run, or made at last
+      earlier->notMade = false;
       return true;
     }
     ManifestOutput output;
@@ -41,7 +42,8 @@ bool TakeRecord(ManifestContents& contents, const QJsonObject& record) {
   }
   ManifestOutput* output = OutputNamed(
       contents,
-      record.value(kind == QLatin1String("closed") ? QStringLiteral("path") : QStringLiteral("output"))
+      record.value(kind == QLatin1String("closed") || kind == QLatin1String("notMade") ? QStringLiteral("path")
+                                                                                      : QStringLiteral("output"))
           .toString());
   if (!output) return false;
   if (kind == QLatin1String("document")) {
@@ -49,6 +51,10 @@ bool TakeRecord(ManifestContents& contents, const QJsonObject& record) {
                                  record.value(QStringLiteral("unid")).toString(),
                                  record.value(QStringLiteral("sha256")).toString(),
                                  record.value(QStringLiteral("folder")).toString()});
+    return true;
+  }
+  if (kind == QLatin1String("notMade")) {
+    output->notMade = true;
     return true;
   }
   if (kind == QLatin1String("oversized")) {

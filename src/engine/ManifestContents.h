@@ -24,8 +24,15 @@ struct ManifestOutput {
   bool closed = false;                      // a "closed" record was written
   bool removed = false;                     // closed holding nothing, and removed
   bool holdsOversized = false;              // a size part given a document larger than a part
+  bool notMade = false;                     // named, then could not be made: the name is not the run's
   std::uint64_t closedDocuments = 0;
   QString sha256;  // of the file after close
+
+  // Named before it was made and nothing recorded in it since: a run killed
+  // meanwhile may have left no file, or one that holds nothing, half made.
+  bool MayBeUnmade() const { return !closed && !removed && !notMade && documents.empty(); }
+  // The run made a file under the path and left it there.
+  bool MustExist() const { return !removed && !notMade && !MayBeUnmade(); }
 };
 
 struct ManifestContents {

@@ -85,6 +85,40 @@ void RemoveStoreFile(const QString& path) {
   QFile::remove(path + QStringLiteral("-journal"));
   QFile::remove(path);
 }
+
+LNSTATUS MakeOutput(SplitPage& page, const QString& path) {
+  LNCreateDatabaseOptions options;
+  options.SetCopyDesignOnly(true);
+  return TessaroApp().m_session.CreateDatabaseCopyOrReplica(ToStoreText(AppPaths::TemplatePath()), LNString(),
+                                                            ToStoreText(path), LNString(), options,
+                                                            &page.m_outputDb, 0);
+}
+
+void OpenOutput(SplitPage& page) {
+  try {
+    page.m_outputDb.Open();
+  } catch (const LNStatusError&) {
+    // Left to the copies that follow, which then fail and are counted.
+  }
+  page.m_outputDbHandle = page.m_outputDb.GetDatabaseHandle(1);
+}
+
+// The interrupted run's output at `path`, bound for writing. One that the
+// run may not have finished making (named, nothing recorded in it) and that
+// holds no document is made anew: a kill while it was being made leaves no
+// file, or one without all of the template's design.
+LNSTATUS ReopenOutput(SplitPage& page, const QString& path) {
+  const LNSTATUS status = store::BindOutputForWriting(QFile::encodeName(path).toStdString(), &page.m_outputDb);
+  if (!page.m_resume.CurrentMayBeUnmade() || status == LNERR_HOT_JOURNAL || status == LNERR_LOCKED) return status;
+  if (status == LNNOERROR) {
+    OpenOutput(page);
+    const bool holdsDocuments = !DocumentsListedInAll(page.m_outputDb).empty();
+    page.m_outputDb.Close();
+    if (holdsDocuments) return status;
+  }
+  RemoveStoreFile(path);
+  return MakeOutput(page, path);
+}
 // A run stopped in the middle of a database: an empty one is removed, one
 // that holds part of what was chosen is named in the log list.
 // Returns whether the output was removed.
@@ -153,29 +187,23 @@ bool CreateOutputDatabase(SplitPage& page, const QString& path, OutputMode mode)
   }
   // A resumed run fills the interrupted run's outputs again before any new one.
   const std::optional<QString> earlier = page.m_resume.NextOutput();
-  LNCreateDatabaseOptions options;
-  options.SetCopyDesignOnly(true);
-  const LNSTATUS status =
-      earlier ? store::BindOutputForWriting(QFile::encodeName(*earlier).toStdString(), &page.m_outputDb)
-              : app.m_session.CreateDatabaseCopyOrReplica(ToStoreText(AppPaths::TemplatePath()), LNString(),
-                                                          ToStoreText(path), LNString(), options,
-                                                          &page.m_outputDb, 0);
+  const QString made = earlier.value_or(path);
+  // Named before the file is made: a kill in between leaves no output that
+  // the manifest does not name.
+  page.m_manifest.OutputBegun(made);
+  const LNSTATUS status = earlier ? ReopenOutput(page, *earlier) : MakeOutput(page, path);
   if (status != LNNOERROR) {
-    page.m_creationFailure = OutputCreationFailureText(status, earlier.value_or(path));
+    page.m_creationFailure = OutputCreationFailureText(status, made);
+    // An earlier output keeps what the interrupted run saved in it; one it
+    // may not have made stays one that holds nothing.
+    if (!earlier) page.m_manifest.OutputNotMade(made, page.m_creationFailure);
     return false;
   }
-  const QString made = earlier.value_or(path);
   page.OutputDatabaseMade(made);
   page.m_runAccount.DatabaseMade(made);
-  page.m_manifest.OutputBegun(made);
   WriteDatabaseCreatedLine(made);
   page.m_commitLedger.BeginDatabase(page.m_resume.RecordedInCurrent());
-  try {
-    page.m_outputDb.Open();
-  } catch (const LNStatusError&) {
-    // Left to the copies that follow, which then fail and are counted.
-  }
-  page.m_outputDbHandle = page.m_outputDb.GetDatabaseHandle(1);
+  OpenOutput(page);
   if (earlier) page.m_resume.OutputOpened(DocumentsListedInAll(page.m_outputDb));
   if (mode == OutputMode::PerFolder) app.m_copiedNoteIds.clear();
 

@@ -40,8 +40,8 @@ void BeginRun(SplitPage& page, const char* optionLine, RunFrame& frame) {
   page.m_runAccount.Begin(RunLogPath(frame.stamp));
 }
 
-void CloseRunAccount(SplitPage& page) {
-  page.m_runAccount.End(RunWasStopped() && page.m_writeFailure.isEmpty());
+void CloseRunAccount(SplitPage& page, bool stopped) {
+  page.m_runAccount.End(stopped && page.m_writeFailure.isEmpty());
   page.m_runProgress.End();
 }
 
@@ -68,11 +68,12 @@ QString WriteFailureText(const SplitPage& page) {
 }
 
 void EndFailedRun(SplitPage& page, RunFrame& frame) {
+  const bool stopped = RunWasStopped();
   WriteRunSummaryLines(frame.start);
-  CloseRunAccount(page);
+  CloseRunAccount(page, stopped);
   const QString text = WriteFailureText(page);
   page.AddLogRow(text);
-  page.m_manifest.End(RunWasStopped(), page.m_writeFailure);
+  page.m_manifest.End(stopped, page.m_writeFailure);
   frame.threadSession.TermThread();
   ReleasePage(page);
   TessaroApp().m_runHold.WaitWhileHeld();
@@ -86,7 +87,7 @@ void EndRun(SplitPage& page, RunFrame& frame) {
     return;
   }
   const bool stopped = RunWasStopped();
-  CloseRunAccount(page);
+  CloseRunAccount(page, stopped);
   WriteRunSummary(page, frame.start, stopped);
   page.m_manifest.End(stopped, QString());
   frame.threadSession.TermThread();

@@ -29,7 +29,9 @@ void EndFailedRun(SplitPage& page, RunFrame& frame);
 // documents lost with it.
 QString WriteFailureText(const SplitPage& page);
 // Takes the run's losses into its account (before the flags are reset).
-void CloseRunAccount(SplitPage& page);
+// `stopped` is read once per run end, so that a Stop that comes meanwhile
+// cannot make the account, the log and the manifest tell different ends.
+void CloseRunAccount(SplitPage& page, bool stopped);
 // Waits out an open Stop question, then gives the page the run's account.
 void ShowRunEnd(SplitPage& page);
 // The end of a run whose only database could not be created: no summary.

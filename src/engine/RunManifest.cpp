@@ -17,6 +17,7 @@ QJsonValue Id(NOTEID id) { return static_cast<qint64>(id); }
 bool RunManifest::Begin(const QString& outputDir, const QString& stamp, const QString& sourcePath,
                         const QString& optionLine, const QJsonObject& selection) {
   if (file_.isOpen()) file_.close();
+  endedStopped_.reset();
   digests_.reset();
   pending_.clear();
   output_.clear();
@@ -44,6 +45,7 @@ bool RunManifest::Begin(const QString& outputDir, const QString& stamp, const QS
 
 bool RunManifest::Continue(const QString& path, const QString& stamp, const QString& sourcePath) {
   if (file_.isOpen()) file_.close();
+  endedStopped_.reset();
   digests_.reset();
   pending_.clear();
   output_.clear();
@@ -78,6 +80,14 @@ void RunManifest::OutputBegun(const QString& path) {
   output_ = path;
   ForgetPending();
   Write({{QStringLiteral("record"), QStringLiteral("output")}, {QStringLiteral("path"), path}});
+  file_.flush();
+}
+
+void RunManifest::OutputNotMade(const QString& path, const QString& reason) {
+  if (output_ == path) output_.clear();
+  Write({{QStringLiteral("record"), QStringLiteral("notMade")},
+         {QStringLiteral("path"), path},
+         {QStringLiteral("reason"), reason}});
   file_.flush();
 }
 
@@ -214,6 +224,7 @@ void RunManifest::WriteClosings(bool wait) {
 }
 
 void RunManifest::End(bool stopped, const QString& writeFailure) {
+  endedStopped_ = stopped;
   if (!file_.isOpen()) return;
   ForgetPending();
   WriteClosings(true);

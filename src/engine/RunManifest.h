@@ -37,7 +37,12 @@ class RunManifest : public CommitLedger::Observer {
   // The manifest of the last run begun, also after its end.
   QString Path() const { return path_; }
 
+  // Names the output at `path` before it is made or opened again, so that
+  // no output of a killed run lies beside the manifest unnamed.
   void OutputBegun(const QString& path);
+  // The output named last could not be made; whatever lies under its name
+  // is not this run's.
+  void OutputNotMade(const QString& path, const QString& reason);
   // NSFDbCopyNote of `noteId` from `source` into `output`, the content hash
   // of the note made from the bytes the copy reads (on the digest thread).
   STATUS CopyNote(DBHANDLE source, NOTEID noteId, DBHANDLE output, NOTEID* newNoteId, WORD* noteClass);
@@ -60,6 +65,9 @@ class RunManifest : public CommitLedger::Observer {
   void OutputClosed(const QString& path, std::uint64_t documents, bool removed);
   // The closing record, after every closed record; the manifest is closed.
   void End(bool stopped, const QString& writeFailure);
+  // Whether the run ended stopped, as End was told (also without a manifest
+  // file); nullopt until then. What happens after the end changes nothing.
+  std::optional<bool> EndedStopped() const { return endedStopped_; }
 
   void Saved(std::span<const CommitLedger::Copy> copies) override;
   void Lost(std::span<const CommitLedger::Copy> copies) override;
@@ -106,4 +114,5 @@ class RunManifest : public CommitLedger::Observer {
   std::deque<Closing> closing_;
   std::optional<Closing> committed_;  // OutputCommitted's, until OutputClosed
   std::unique_ptr<DigestWorker> digests_;  // while the manifest is open
+  std::optional<bool> endedStopped_;
 };

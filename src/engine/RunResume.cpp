@@ -12,7 +12,10 @@ void RunResume::Load(const QString& manifestPath, const ManifestContents& conten
     // A stopped run removes the output it had begun when nothing was saved
     // in it yet: the resumed run makes that one anew.
     if (output.removed) continue;
-    Output earlier{output.path, {}, output.holdsOversized};
+    // A name that could not be made gave way to the next one (another run
+    // took it meanwhile): what lies under it is not this run's.
+    if (output.notMade) continue;
+    Output earlier{output.path, {}, output.holdsOversized, output.MayBeUnmade()};
     for (const ManifestDocument& document : output.documents)
       earlier.saved[document.noteId] = document.outputNoteId;
     if (!outputs_.empty()) outputs_.back().takesNoMore = true;
@@ -35,6 +38,11 @@ std::optional<QString> RunResume::NextOutput() {
 std::optional<QString> RunResume::UpcomingOutput() const {
   if (taken_ < outputs_.size()) return outputs_[taken_].path;
   return std::nullopt;
+}
+
+bool RunResume::CurrentMayBeUnmade() const {
+  const Output* output = Current();
+  return output && output->mayBeUnmade;
 }
 
 void RunResume::OutputOpened(const std::vector<NOTEID>& held) {

@@ -40,6 +40,10 @@ class RunResume {
   std::optional<QString> NextOutput();
   // The path of the output that NextOutput will give, without taking it.
   std::optional<QString> UpcomingOutput() const;
+  // The current output may never have been made, or been left half made:
+  // the first run named it and recorded nothing in it (killed meanwhile).
+  // What lies under its name, holding no document, is made anew.
+  bool CurrentMayBeUnmade() const;
   // The documents that the reopened output holds (its ($All) entries).
   void OutputOpened(const std::vector<NOTEID>& held);
   // Documents the manifest records in the current output.
@@ -66,6 +70,7 @@ class RunResume {
     QString path;
     std::unordered_map<NOTEID, NOTEID> saved;  // source note ID -> output note ID
     bool takesNoMore = false;
+    bool mayBeUnmade = false;
   };
   const Output* Current() const;
 

@@ -49,7 +49,8 @@ std::optional<QString> FindResumableRun(const QString& outputDir, const QString&
       continue;
     const bool outputsReady =
         std::all_of(contents->outputs.begin(), contents->outputs.end(), [](const ManifestOutput& output) {
-          return QFileInfo::exists(output.path) &&
+          if (output.notMade) return true;
+          return (QFileInfo::exists(output.path) || !output.MustExist()) &&
                  !QFileInfo::exists(output.path + QStringLiteral("-journal"));
         });
     if (outputsReady) return manifest.absoluteFilePath();

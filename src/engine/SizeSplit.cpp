@@ -181,7 +181,7 @@ void RunSizeSplit(SizeSplitPage& page) {
     return;
   }
   const bool stopped = RunWasStopped();
-  CloseRunAccount(page);
+  CloseRunAccount(page, stopped);
   if (stopped) WriteRunStoppedLine();
   WriteRunSummaryLines(frame.start);
   page.m_manifest.End(stopped, QString());

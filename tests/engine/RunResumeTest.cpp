@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "engine/ManifestContents.h"
 #include "engine/RunResume.h"
 
@@ -77,6 +80,97 @@ TEST(RunResumeTest, APartHoldsUnreachedCopiesUntilTheWalkHasMetEachOne) {
   ASSERT_EQ(resume.NextOutput(), QStringLiteral("c.nsf"));
   resume.OutputOpened({96});
   EXPECT_TRUE(resume.CurrentHoldsUnreached()) << "what was met in the part before counts no more";
+}
+
+// An output is named in the manifest before its file is made, and a name may
+// be given up when another run takes it first. Read back, each output says
+// whether a file of the run must lie under its name, and the resumed run goes
+// on into the outputs the interrupted run may have made, in order.
+TEST(RunResumeTest, OutputsNamedBeforeTheyAreMadeAreToldFromOnesMadeAndOnesNeverMade) {
+  const char* const run = R"({"record":"run","format":1,"stamp":"s","source":{},"options":{}})";
+  const auto document = [](const char* output, int noteId) {
+    return QStringLiteral(R"({"record":"document","noteId":%1,"outputNoteId":%2,"output":"%3","folder":"f"})")
+        .arg(noteId)
+        .arg(noteId + 90)
+        .arg(QLatin1String(output));
+  };
+  const auto output = [](const char* path) {
+    return QStringLiteral(R"({"record":"output","path":"%1"})").arg(QLatin1String(path));
+  };
+  const QString notMadeA = QStringLiteral(R"({"record":"notMade","path":"a.nsf","reason":"File exists"})");
+  const QString closedA = QStringLiteral(R"({"record":"closed","path":"a.nsf","documents":0,"sha256":"00"})");
+  const QString removedA = QStringLiteral(R"({"record":"closed","path":"a.nsf","documents":0,"removed":true})");
+  const QString resumed = QStringLiteral(R"({"record":"resume","stamp":"t","source":{}})");
+  const QString end = QStringLiteral(R"({"record":"end","stopped":false})");
+
+  struct Named {
+    const char* path;
+    bool mustExist;    // a file of the run lies under the name
+    bool mayBeUnmade;  // named, nothing recorded in it: perhaps never made, or half made
+    bool notMade;
+  };
+  struct Case {
+    const char* name;
+    QStringList records;
+    std::vector<Named> outputs;
+    std::vector<std::pair<const char*, bool>> goneOnInto;  // path, made anew when it holds nothing
+  };
+  const Case cases[] = {
+      {"killed after naming the first output",
+       {output("a.nsf")},
+       {{"a.nsf", false, true, false}},
+       {{"a.nsf", true}}},
+      {"killed after naming the second part",
+       {output("a.nsf"), document("a.nsf", 10), output("b.nsf")},
+       {{"a.nsf", true, false, false}, {"b.nsf", false, true, false}},
+       {{"a.nsf", false}, {"b.nsf", true}}},
+      {"a name taken by another run, the next one made",
+       {output("a.nsf"), notMadeA, output("b.nsf"), document("b.nsf", 10), end},
+       {{"a.nsf", false, false, true}, {"b.nsf", true, false, false}},
+       {{"b.nsf", false}}},
+      {"a name not made, made later by a resumed run",
+       {output("a.nsf"), notMadeA, resumed, output("a.nsf"), document("a.nsf", 10)},
+       {{"a.nsf", true, false, false}},
+       {{"a.nsf", false}}},
+      {"closed holding nothing",
+       {output("a.nsf"), closedA, output("b.nsf"), document("b.nsf", 10)},
+       {{"a.nsf", true, false, false}, {"b.nsf", true, false, false}},
+       {{"a.nsf", false}, {"b.nsf", false}}},
+      {"stopped holding nothing, and removed",
+       {output("a.nsf"), removedA, end},
+       {{"a.nsf", false, false, false}},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("m.jsonl"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write((QStringList{QLatin1String(run)} + c.records).join(QLatin1Char('\n')).toUtf8() + '\n');
+    file.close();
+    const std::optional<ManifestContents> contents = ReadManifest(path);
+    ASSERT_TRUE(contents);
+    EXPECT_TRUE(contents->faults.isEmpty()) << contents->faults.join(QLatin1Char(' ')).toStdString();
+    ASSERT_EQ(contents->outputs.size(), c.outputs.size());
+    for (std::size_t i = 0; i < c.outputs.size(); ++i) {
+      const ManifestOutput& read = contents->outputs[i];
+      SCOPED_TRACE(read.path.toStdString());
+      EXPECT_EQ(read.path, QLatin1String(c.outputs[i].path));
+      EXPECT_EQ(read.MustExist(), c.outputs[i].mustExist);
+      EXPECT_EQ(read.MayBeUnmade(), c.outputs[i].mayBeUnmade);
+      EXPECT_EQ(read.notMade, c.outputs[i].notMade);
+    }
+    RunResume resume;
+    resume.Load(path, *contents);
+    for (const auto& [expected, madeAnewWhenEmpty] : c.goneOnInto) {
+      EXPECT_EQ(resume.UpcomingOutput(), QLatin1String(expected));
+      EXPECT_EQ(resume.NextOutput(), QLatin1String(expected));
+      EXPECT_EQ(resume.CurrentMayBeUnmade(), madeAnewWhenEmpty) << expected;
+    }
+    EXPECT_EQ(resume.NextOutput(), std::nullopt) << "then the resumed run makes outputs of its own";
+    EXPECT_FALSE(resume.CurrentMayBeUnmade());
+  }
 }
 
 }  // namespace

@@ -260,6 +260,148 @@ TEST_F(SplitCliTest, CopiesCommittedWithoutTheirRecordsAreTakenAsMadeNotCopiedTw
   EXPECT_TRUE(FiledDocuments(manifest) == expected);
 }
 
+// The lines of a manifest, without the empty one after the last newline.
+QList<QByteArray> ManifestLines(const QString& manifest) {
+  QFile file(manifest);
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+  return file.readAll().trimmed().split('\n');
+}
+
+void WriteManifestLines(const QString& manifest, const QList<QByteArray>& lines) {
+  QFile file(manifest);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(lines.join('\n') + '\n');
+}
+
+QStringList DifferenceKinds(const Result& verify) {
+  QStringList kinds;
+  for (const QJsonValue& difference : verify.Json().value(QStringLiteral("differences")).toArray())
+    kinds << difference.toObject().value(QStringLiteral("kind")).toString();
+  return kinds;
+}
+
+// A kill after the run named its output, before or while the file was made:
+// the manifest names it and records nothing in it, and under its name lies
+// no file, or one that is not a whole store. The resumed run makes it under
+// that name, and no other database is left beside it.
+TEST_F(SplitCliTest, AnOutputKilledBeforeItWasWhollyMadeIsMadeAnewUnderItsName) {
+  struct Left {
+    const char* name;
+    qint64 bytesKept;  // -1: no file
+  };
+  const Left cases[] = {{"no file", -1}, {"an empty file", 0}, {"a file cut short", 8192}};
+  for (const Left& left : cases) {
+    SCOPED_TRACE(left.name);
+    const QString out = dir_.filePath(QString::fromLatin1(left.name).replace(QLatin1Char(' '), QLatin1Char('_')));
+    QDir().mkpath(out);
+    const Result whole =
+        Split({QStringLiteral("--mode"), QStringLiteral("folders"), Demo(), out, QStringLiteral("--json")});
+    ExpectFinished(whole, "folders");
+    const QString manifest = ManifestIn(out);
+    const std::set<Filed> expected = FiledDocuments(manifest);
+    const QString output = OutputPath(whole.Json().value(QStringLiteral("outputs")).toArray().first());
+    const QList<QByteArray> lines = ManifestLines(manifest);
+    ASSERT_TRUE(lines.value(1).contains("\"record\":\"output\"")) << "the output is named before anything else";
+    WriteManifestLines(manifest, lines.mid(0, 2));
+    if (left.bytesKept < 0) {
+      ASSERT_TRUE(QFile::remove(output));
+    } else {
+      ASSERT_TRUE(QFile::resize(output, left.bytesKept));
+    }
+    if (left.bytesKept < 0) {
+      const Result verify = Split({QStringLiteral("--verify"), manifest, QStringLiteral("--json")});
+      EXPECT_FALSE(DifferenceKinds(verify).contains(QStringLiteral("output missing")))
+          << "an output named and never made holds nothing: " << verify.out.toStdString();
+    }
+
+    const Result resumed = Split({QStringLiteral("--resume"), manifest, QStringLiteral("--json")});
+    ExpectFinished(resumed, "resumed");
+    const QJsonArray outputs = resumed.Json().value(QStringLiteral("outputs")).toArray();
+    ASSERT_EQ(outputs.size(), 1);
+    EXPECT_EQ(OutputPath(outputs.first()), output);
+    const Result verify = Split({QStringLiteral("--verify"), manifest});
+    EXPECT_EQ(verify.exitCode, 0) << verify.out.toStdString();
+    EXPECT_TRUE(FiledDocuments(manifest) == expected);
+    EXPECT_EQ(QDir(out).entryList({QStringLiteral("*.nsf*")}, QDir::Files).size(), 1)
+        << "no database beside the one the manifest names";
+  }
+}
+
+// A name the run gave up when another run made a file under it first (the
+// run went on under the next name): the manifest says so, verify takes the
+// file for none of the run's, and a resume neither refuses nor writes into it.
+TEST_F(SplitCliTest, ANameAnotherRunTookIsNeitherMissingNorGoneOnInto) {
+  const QString out = Out();
+  const Result whole =
+      Split({QStringLiteral("--mode"), QStringLiteral("folders"), Demo(), out, QStringLiteral("--json")});
+  ExpectFinished(whole, "folders");
+  const QString manifest = ManifestIn(out);
+  const std::set<Filed> expected = FiledDocuments(manifest);
+  const QString taken = QDir(out).filePath(QStringLiteral("Taken.nsf"));
+  const QJsonObject named{{QStringLiteral("record"), QStringLiteral("output")}, {QStringLiteral("path"), taken}};
+  const QJsonObject notMade{{QStringLiteral("record"), QStringLiteral("notMade")},
+                            {QStringLiteral("path"), taken},
+                            {QStringLiteral("reason"), QStringLiteral("File exists")}};
+  QList<QByteArray> lines = ManifestLines(manifest);
+  lines.insert(1, QJsonDocument(notMade).toJson(QJsonDocument::Compact));
+  lines.insert(1, QJsonDocument(named).toJson(QJsonDocument::Compact));
+  WriteManifestLines(manifest, lines);
+  const QByteArray another = "another run's database";
+  {
+    QFile file(taken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(another);
+  }
+  const Result verify = Split({QStringLiteral("--verify"), manifest});
+  EXPECT_EQ(verify.exitCode, 0) << verify.out.toStdString();
+
+  ASSERT_TRUE(lines.last().contains("\"record\":\"end\""));
+  lines.removeLast();  // killed just before its end
+  WriteManifestLines(manifest, lines);
+  const Result resumed = Split({QStringLiteral("--resume"), manifest, QStringLiteral("--json")});
+  ExpectFinished(resumed, "resumed");
+  EXPECT_EQ(resumed.Json().value(QStringLiteral("outputs")).toArray().size(), 1);
+  QFile file(taken);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), another);
+  const Result again = Split({QStringLiteral("--verify"), manifest});
+  EXPECT_EQ(again.exitCode, 0) << again.out.toStdString();
+}
+
+// A SIGINT or SIGTERM that comes once the manifest's end record says the run
+// finished changes nothing: the report and the exit code say what the
+// manifest and the outputs say. The signal is sent as soon as the end record
+// is seen, while the tool still reads its outputs back for the report.
+TEST_F(SplitCliTest, ASignalAfterTheEndRecordLeavesTheRunsResult) {
+  const QStringList args{QStringLiteral("--mode"), QStringLiteral("per-folder"), Demo()};
+  const Result uninterrupted = Split(args + QStringList{Out(), QStringLiteral("--json")});
+  ExpectFinished(uninterrupted, "per-folder");
+  int landed = 0;
+  for (int attempt = 0; attempt < 12 && landed < 3; ++attempt) {
+    const int signal = attempt % 2 == 0 ? SIGTERM : SIGINT;
+    SCOPED_TRACE(attempt);
+    const QString out = dir_.filePath(QStringLiteral("late%1").arg(attempt));
+    QDir().mkpath(out);
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), out + QStringLiteral("-xdg"));
+    process.setProcessEnvironment(env);
+    process.start(BinPath(QStringLiteral("tessaro-split")), args + QStringList{out, QStringLiteral("--json")});
+    ASSERT_TRUE(process.waitForStarted());
+    while (process.state() == QProcess::Running && !FinishedRun(ManifestIn(out))) QThread::usleep(200);
+    if (process.state() == QProcess::Running && ::kill(static_cast<pid_t>(process.processId()), signal) == 0)
+      ++landed;
+    ASSERT_TRUE(process.waitForFinished(60000));
+    ASSERT_EQ(process.exitStatus(), QProcess::NormalExit);
+    const QJsonObject report = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+    EXPECT_EQ(process.exitCode(), uninterrupted.exitCode);
+    EXPECT_EQ(report.value(QStringLiteral("exitCode")).toInt(), uninterrupted.exitCode);
+    EXPECT_FALSE(report.value(QStringLiteral("stopped")).toBool());
+    EXPECT_TRUE(FinishedRun(ManifestIn(out)));
+  }
+  EXPECT_GE(landed, 1) << "every run had exited before its signal came";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     EveryMode, SplitResumeTest,
     ::testing::Values(ModeCase{"folders", {QStringLiteral("--mode"), QStringLiteral("folders")}, "many.nsf"},

@@ -59,8 +59,12 @@ class Checker {
   }
 
   void CheckOutput(const ManifestOutput& output, bool sourceHolds, DBHANDLE source) {
+    // A name the run could not make stands for no output of the run.
+    if (output.notMade) return;
     ++outcome_.outputsChecked;
     const bool exists = QFileInfo::exists(output.path);
+    // Named by a run killed before the file was made: it holds nothing.
+    if (!exists && output.MayBeUnmade()) return;
     if (output.removed) {
       if (exists)
         Differ(QStringLiteral("output added"),
@@ -139,10 +143,11 @@ class Checker {
 
   void CheckAccounting(const ManifestContents& contents, const RunPlan& plan) {
     // An output that a stop left empty was removed and, on resume, made anew:
-    // it holds nothing and stands for no part of the plan.
+    // it holds nothing and stands for no part of the plan; nor does a name
+    // that could not be made.
     std::vector<const ManifestOutput*> kept;
     for (const ManifestOutput& output : contents.outputs) {
-      if (!output.removed) kept.push_back(&output);
+      if (!output.removed && !output.notMade) kept.push_back(&output);
     }
     if (plan.partsEstimated) {
       CheckAccountingAcrossParts(contents, kept, plan);

@@ -45,6 +45,7 @@ int RunResumeCommand(const SplitOptions& given) {
         kExitSourceRefused);
   }
   for (const ManifestOutput& output : contents->outputs) {
+    if (output.notMade) continue;  // what lies under its name is not the run's
     if (QFileInfo::exists(output.path + QStringLiteral("-journal"))) {
       return Refuse(
           QStringLiteral("a journal lies beside the output %1: the run was killed while writing it; "
@@ -52,7 +53,7 @@ int RunResumeCommand(const SplitOptions& given) {
               .arg(output.path),
           kExitSourceRefused);
     }
-    if (!output.removed && !QFileInfo::exists(output.path)) {
+    if (output.MustExist() && !QFileInfo::exists(output.path)) {
       return Refuse(QStringLiteral("the output %1 is missing: the run cannot go on into it").arg(output.path),
                     kExitOutputDirMissing);
     }

@@ -252,9 +252,16 @@ bool EnoughSpace(const SplitOptions& options, const FolderTree& tree, const Sele
 
 QString RangeEnd(const OleDateTime& value) { return value.Format("%Y-%m-%d %H:%M:%S"); }
 
+// The stop signal that ended the run: none when the run had already ended
+// unstopped (its manifest says so) when the signal came.
+int SignalThatStopped(const SplitPage& page) {
+  return page.m_manifest.EndedStopped().value_or(true) ? g_stopSignal : 0;
+}
+
 // What the page saw of the run: the rows, messages and databases.
 template <class Page>
 void TakeFromPage(const Page& page, RunReport& report) {
+  report.stopSignal = SignalThatStopped(page);
   report.rows = page.rows;
   report.messages = page.messages;
   report.countedSaved = page.m_commitLedger.SavedInRun();
@@ -366,7 +373,7 @@ bool RunSplit(const SplitOptions& options, const FolderTree& tree, RunReport& re
   PrepareManifest(options, page);
   RunChosenSplit(page);
   TakeFromPage(page, report);
-  if (page.m_perRange) NoteSkippedRanges(page, g_stopSignal != 0, report);
+  if (page.m_perRange) NoteSkippedRanges(page, report.stopSignal != 0, report);
   return true;
 }
 
@@ -468,7 +475,6 @@ int RunSplitCommand(const SplitOptions& options) {
   if (!RunSplit(options, tree, report, &exitCode)) return exitCode;
   report.warnings = app.m_warningCount - warningsBefore;
   report.errors = app.m_errorCount - errorsBefore;
-  report.stopSignal = g_stopSignal;
   report.log = app.m_logFile.Path();
   PrintReport(options, report);
   app.m_sourceDb.Close();
