@@ -48,16 +48,23 @@ export XDG_DATA_HOME=$work/xdg
 manifest_in() { ls "$1"/Manifest_*.jsonl; }
 
 # The filed set of a manifest, one "output-index note folder" line each,
-# sorted; an output a stop removed is left out of the numbering.
+# sorted; an output a stop removed, or a name that could not be made, is left
+# out of the numbering.
 filed() {
   jq -r --slurp '
     reduce .[] as $r ({outputs: [], lines: []};
       if $r.record == "output" then
         (if (.outputs | index($r.path)) == null then .outputs += [$r.path] else . end)
-      elif $r.record == "closed" and $r.removed == true then .outputs -= [$r.path]
+      elif ($r.record == "closed" and $r.removed == true) or $r.record == "notMade" then .outputs -= [$r.path]
       elif $r.record == "document" then
         .lines += ["\(.outputs | index($r.output)) \($r.noteId) \($r.folder)"]
       else . end) | .lines[]' "$1" | sort
+}
+
+# The databases in folder $1 that its manifest does not name, one a line.
+unnamed() {
+  comm -23 <(ls "$1"/*.nsf 2>/dev/null | sort) \
+    <(jq -r 'select(.record == "output") | .path' "$(manifest_in "$1")" | sort -u)
 }
 
 whole=$work/whole
@@ -77,10 +84,18 @@ for signal in $signals; do
     pid=$!
     sleep "$delay"
     kill "-$signal" "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
+    run_status=0
+    wait "$pid" 2>/dev/null || run_status=$?
     manifest=$(manifest_in "$out")
     if jq -e --slurp 'last | .record == "end" and .stopped == false' "$manifest" >/dev/null; then
-      echo "$signal after ${delay}s: the run had ended"
+      # The exit code says what the manifest says, whenever a stop came (a
+      # kill -9 leaves no exit code of the run's own).
+      if [ "$signal" = KILL ] || [ "$run_status" -eq 0 ] || [ "$run_status" -eq 9 ]; then
+        echo "$signal after ${delay}s: the run had ended"
+      else
+        echo "$signal after ${delay}s: the manifest says the run finished, its exit code $run_status does not"
+        differing=$((differing + 1))
+      fi
       continue
     fi
     for journal in "$out"/*.nsf-journal; do
@@ -93,9 +108,10 @@ for signal in $signals; do
     filed "$manifest" >"$out.filed"
     same=yes
     cmp -s "$work/whole.filed" "$out.filed" || same=no
+    [ -z "$(unnamed "$out")" ] || same="no (databases the manifest does not name: $(unnamed "$out" | xargs))"
     echo "$signal after ${delay}s: resume exit $status, verify exit $verified," \
       "outputs $(jq -c '[.outputs[].documents]' "$out.json" 2>/dev/null || echo '?'), same as uninterrupted: $same"
-    if [ "$same" = no ] || [ "$verified" -ne 0 ]; then differing=$((differing + 1)); fi
+    if [ "$same" != yes ] || [ "$verified" -ne 0 ]; then differing=$((differing + 1)); fi
   done
 done
 echo "$differing case(s) differ; work folder $work"
