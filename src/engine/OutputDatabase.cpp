@@ -119,6 +119,7 @@ LNSTATUS ReopenOutput(SplitPage& page, const QString& path) {
   RemoveStoreFile(path);
   return MakeOutput(page, path);
 }
+
 // A run stopped in the middle of a database: an empty one is removed, one
 // that holds part of what was chosen is named in the log list.
 // Returns whether the output was removed.

@@ -33,9 +33,10 @@ enum class OutputMode { OneDatabase, PerRange, PerFolder, PerSize };
 // page.m_outputDb, writes the database-created line, opens it, keeps its
 // handle and makes sure its "Contact Folder" exists in page.m_contactFolder.
 // In the per-folder mode it first closes the previous database and empties
-// m_copiedNoteIds. Tells the page of the new database. Returns false when the
-// database could not be created, keeping why in page.m_creationFailure; the
-// caller reports that, then calls ReportDatabaseNotMade.
+// m_copiedNoteIds. Tells the page of the new database. The manifest names the
+// database before it is made, and says so when it could not be. Returns false
+// when the database could not be created, keeping why in
+// page.m_creationFailure; the caller reports that, then calls ReportDatabaseNotMade.
 bool CreateOutputDatabase(SplitPage& page, const QString& path, OutputMode mode);
 // After the caller's own rows for a database that was not made: a row with
 // the reason, and the page told of the database and its reason.
