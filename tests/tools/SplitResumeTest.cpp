@@ -3,6 +3,7 @@
 // hold the same (output, document, folder) set as an uninterrupted run.
 
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <QDir>
 #include <QFile>
@@ -368,36 +369,64 @@ TEST_F(SplitCliTest, ANameAnotherRunTookIsNeitherMissingNorGoneOnInto) {
   EXPECT_EQ(again.exitCode, 0) << again.out.toStdString();
 }
 
-// A SIGINT or SIGTERM that comes once the manifest's end record says the run
-// finished changes nothing: the report and the exit code say what the
+// A SIGINT or SIGTERM that comes once the manifest's end record says how the
+// run ended changes nothing: the report and the exit code say what the
 // manifest and the outputs say. The signal is sent as soon as the end record
 // is seen, while the tool still reads its outputs back for the report.
 TEST_F(SplitCliTest, ASignalAfterTheEndRecordLeavesTheRunsResult) {
+  struct Ending {
+    const char* name;
+    std::function<void()> inChild;
+    bool writeFailed;
+  };
+  const Ending endings[] = {
+      {"finished", {}, false},
+      // ($Sent) does not fit under the limit: the run ends there, after ($Inbox).
+      {"ended by a failed write",
+       [] {
+         signal(SIGXFSZ, SIG_IGN);
+         const rlimit limit{700000, 700000};
+         setrlimit(RLIMIT_FSIZE, &limit);
+       },
+       true},
+  };
   const QStringList args{QStringLiteral("--mode"), QStringLiteral("per-folder"), Demo()};
-  const Result uninterrupted = Split(args + QStringList{Out(), QStringLiteral("--json")});
-  ExpectFinished(uninterrupted, "per-folder");
   int landed = 0;
-  for (int attempt = 0; attempt < 12 && landed < 3; ++attempt) {
-    const int signal = attempt % 2 == 0 ? SIGTERM : SIGINT;
-    SCOPED_TRACE(attempt);
-    const QString out = dir_.filePath(QStringLiteral("late%1").arg(attempt));
-    QDir().mkpath(out);
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_DATA_HOME"), out + QStringLiteral("-xdg"));
-    process.setProcessEnvironment(env);
-    process.start(BinPath(QStringLiteral("tessaro-split")), args + QStringList{out, QStringLiteral("--json")});
-    ASSERT_TRUE(process.waitForStarted());
-    while (process.state() == QProcess::Running && !FinishedRun(ManifestIn(out))) QThread::usleep(200);
-    if (process.state() == QProcess::Running && ::kill(static_cast<pid_t>(process.processId()), signal) == 0)
-      ++landed;
-    ASSERT_TRUE(process.waitForFinished(60000));
-    ASSERT_EQ(process.exitStatus(), QProcess::NormalExit);
-    const QJsonObject report = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
-    EXPECT_EQ(process.exitCode(), uninterrupted.exitCode);
-    EXPECT_EQ(report.value(QStringLiteral("exitCode")).toInt(), uninterrupted.exitCode);
-    EXPECT_FALSE(report.value(QStringLiteral("stopped")).toBool());
-    EXPECT_TRUE(FinishedRun(ManifestIn(out)));
+  for (const Ending& ending : endings) {
+    SCOPED_TRACE(ending.name);
+    const QString whole = dir_.filePath(QStringLiteral("whole-%1").arg(ending.writeFailed));
+    QDir().mkpath(whole);
+    const Result uninterrupted = Split(args + QStringList{whole, QStringLiteral("--json")}, ending.inChild);
+    ASSERT_EQ(!uninterrupted.Json().value(QStringLiteral("writeFailure")).toString().isEmpty(), ending.writeFailed)
+        << uninterrupted.out.toStdString();
+    for (int attempt = 0, landedHere = 0; attempt < 10 && landedHere < 4; ++attempt) {
+      const int signal = attempt % 2 == 0 ? SIGTERM : SIGINT;
+      SCOPED_TRACE(attempt);
+      const QString out = dir_.filePath(QStringLiteral("late%1-%2").arg(ending.writeFailed).arg(attempt));
+      QDir().mkpath(out);
+      QProcess process;
+      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+      env.insert(QStringLiteral("XDG_DATA_HOME"), out + QStringLiteral("-xdg"));
+      process.setProcessEnvironment(env);
+      if (ending.inChild) process.setChildProcessModifier(ending.inChild);
+      process.start(BinPath(QStringLiteral("tessaro-split")), args + QStringList{out, QStringLiteral("--json")});
+      ASSERT_TRUE(process.waitForStarted());
+      const auto ended = [&] {
+        QFile file(ManifestIn(out));
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains("\"record\":\"end\"");
+      };
+      while (process.state() == QProcess::Running && !ended()) QThread::usleep(200);
+      if (process.state() == QProcess::Running && ::kill(static_cast<pid_t>(process.processId()), signal) == 0) {
+        ++landed;
+        ++landedHere;
+      }
+      ASSERT_TRUE(process.waitForFinished(60000));
+      ASSERT_EQ(process.exitStatus(), QProcess::NormalExit);
+      const QJsonObject report = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+      EXPECT_EQ(process.exitCode(), uninterrupted.exitCode);
+      EXPECT_EQ(report.value(QStringLiteral("exitCode")).toInt(), uninterrupted.exitCode);
+      EXPECT_EQ(report.value(QStringLiteral("stopped")), uninterrupted.Json().value(QStringLiteral("stopped")));
+    }
   }
   EXPECT_GE(landed, 1) << "every run had exited before its signal came";
 }

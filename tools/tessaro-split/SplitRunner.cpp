@@ -253,8 +253,10 @@ bool EnoughSpace(const SplitOptions& options, const FolderTree& tree, const Sele
 QString RangeEnd(const OleDateTime& value) { return value.Format("%Y-%m-%d %H:%M:%S"); }
 
 // The stop signal that ended the run: none when the run had already ended
-// unstopped (its manifest says so) when the signal came.
+// unstopped (its manifest says so) when the signal came, nor for a run ended
+// by a failed write, which stops by itself and is not to be resumed.
 int SignalThatStopped(const SplitPage& page) {
+  if (!page.m_writeFailure.isEmpty()) return 0;
   return page.m_manifest.EndedStopped().value_or(true) ? g_stopSignal : 0;
 }
 
