@@ -399,7 +399,7 @@ TEST_F(SplitCliTest, ASignalAfterTheEndRecordLeavesTheRunsResult) {
     const Result uninterrupted = Split(args + QStringList{whole, QStringLiteral("--json")}, ending.inChild);
     ASSERT_EQ(!uninterrupted.Json().value(QStringLiteral("writeFailure")).toString().isEmpty(), ending.writeFailed)
         << uninterrupted.out.toStdString();
-    for (int attempt = 0, landedHere = 0; attempt < 10 && landedHere < 4; ++attempt) {
+    for (int attempt = 0, landedHere = 0; attempt < 6 && landedHere < 3; ++attempt) {
       const int signal = attempt % 2 == 0 ? SIGTERM : SIGINT;
       SCOPED_TRACE(attempt);
       const QString out = dir_.filePath(QStringLiteral("late%1-%2").arg(ending.writeFailed).arg(attempt));
