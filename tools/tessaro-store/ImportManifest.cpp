@@ -11,10 +11,6 @@
 
 namespace {
 
-QString Absolute(const std::string& path) {
-  return QString::fromStdString(std::filesystem::absolute(path).lexically_normal().string());
-}
-
 QByteArray Bytes(const std::string& text) {
   return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -36,7 +32,10 @@ const char* OutcomeName(mail::MessageOutcome outcome) {
 
 ImportManifest::ImportManifest(const std::string& storePath, const std::vector<mail::MailSource>& sources,
                                const QJsonObject& options)
-    : storePath_(storePath), path_(PathFor(storePath)), file_(QString::fromStdString(path_)) {
+    : storePath_(storePath),
+      path_(PathFor(storePath)),
+      file_(QString::fromStdString(path_)),
+      workingDirectory_(std::filesystem::current_path()) {
   if (!file_.open(QIODevice::WriteOnly | QIODevice::NewOnly))
     throw ToolError::Failure("cannot write the manifest " + path_ +
                              " (a manifest is never overwritten): " + file_.errorString().toStdString());
@@ -154,6 +153,17 @@ bool ImportManifest::Kept(mail::ImportedMessage* message) {
   message->folders.assign(folders.begin(), folders.end());
   message->reason = reason.toStdString();
   return true;
+}
+
+// As std::filesystem::absolute, without asking the system for the working
+// directory again for every record; the records of an mbox file name it over
+// and over, so the last answer is kept.
+const QString& ImportManifest::Absolute(const std::string& path) {
+  if (path != lastPath_) {
+    lastPath_ = path;
+    lastAbsolute_ = QString::fromStdString((workingDirectory_ / path).lexically_normal().string());
+  }
+  return lastAbsolute_;
 }
 
 void ImportManifest::Write(const QJsonObject& record) {

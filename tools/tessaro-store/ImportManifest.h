@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QJsonObject>
 #include <QTemporaryFile>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -44,6 +45,7 @@ class ImportManifest {
   void Keep(const mail::ImportedMessage& message);
   // The next message kept; false after the last.
   bool Kept(mail::ImportedMessage* message);
+  const QString& Absolute(const std::string& path);
 
   std::string storePath_;
   std::string path_;
@@ -51,6 +53,9 @@ class ImportManifest {
   std::map<std::string, std::string> formats_;  // source file -> "mbox" or "message"
   std::set<std::string> seen_;                  // source files given a record
   QTemporaryFile pending_;                      // what became of each message, until the store has committed
+  std::filesystem::path workingDirectory_;
+  std::string lastPath_;
+  QString lastAbsolute_;
   bool created_ = false;
   bool finished_ = false;
 };
