@@ -41,11 +41,16 @@ class ImportManifest {
   const std::string& Path() const { return path_; }
 
  private:
+  struct RecordTables;
+  // The message and unread records of [begin, end) as JSON lines.
+  static QByteArray RecordLines(std::vector<mail::ImportedMessage>::const_iterator begin,
+                                std::vector<mail::ImportedMessage>::const_iterator end,
+                                const RecordTables& tables);
   void Write(const QJsonObject& record);
+  void WriteLines(const QByteArray& lines);
   void Keep(const mail::ImportedMessage& message);
   // The next message kept; false after the last.
   bool Kept(mail::ImportedMessage* message);
-  const QString& Absolute(const std::string& path);
 
   std::string storePath_;
   std::string path_;
@@ -54,8 +59,6 @@ class ImportManifest {
   std::set<std::string> seen_;                  // source files given a record
   QTemporaryFile pending_;                      // what became of each message, until the store has committed
   std::filesystem::path workingDirectory_;
-  std::string lastPath_;
-  QString lastAbsolute_;
   bool created_ = false;
   bool finished_ = false;
 };
