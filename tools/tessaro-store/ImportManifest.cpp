@@ -38,7 +38,8 @@ QString AbsolutePath(const std::filesystem::path& workingDirectory, const std::s
 // The records of an mbox file name it over and over: the last answer is kept.
 class AbsolutePaths {
  public:
-  explicit AbsolutePaths(const std::filesystem::path& workingDirectory) : workingDirectory_(workingDirectory) {}
+  explicit AbsolutePaths(const std::filesystem::path& workingDirectory)
+      : workingDirectory_(workingDirectory) {}
   const QString& Of(const std::string& path) {
     if (path != lastPath_ || lastAbsolute_.isEmpty()) {
       lastPath_ = path;
@@ -127,7 +128,10 @@ ImportManifest::ImportManifest(const std::string& storePath, const std::vector<m
     throw ToolError::Failure("cannot make a temporary file for the manifest: " +
                              pending_.errorString().toStdString());
   created_ = true;
-  Write({{"record", "import"}, {"format", 1}, {"store", AbsolutePath(workingDirectory_, storePath)}, {"options", options}});
+  Write({{"record", "import"},
+         {"format", 1},
+         {"store", AbsolutePath(workingDirectory_, storePath)},
+         {"options", options}});
   file_.flush();
 }
 
@@ -168,7 +172,8 @@ void ImportManifest::Finish() {
     // Formatting the records is most of this step's time, and the store is
     // done with both cores: the later half of each batch is formatted beside.
     const auto middle = batch.begin() + static_cast<std::ptrdiff_t>(count / 2);
-    auto later = std::async(std::launch::async, [&] { return RecordLines(middle, batch.begin() + count, tables); });
+    auto later =
+        std::async(std::launch::async, [&] { return RecordLines(middle, batch.begin() + count, tables); });
     WriteLines(RecordLines(batch.begin(), middle, tables));
     WriteLines(later.get());
   }
