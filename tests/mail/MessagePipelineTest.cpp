@@ -65,43 +65,43 @@ void ExpectAll(mail::MessagePipeline& pipeline, const std::vector<Expected>& exp
 TEST_F(MessagePipelineTest, EveryMessageComesOnceInSourceOrderExamined) {
   const struct {
     const char* name;
+    mail::MailFormat format;
     int messages;
-    std::size_t largeAt;  // index of a message above the large-message threshold, or npos
+    int largeAt;  // index of a message above the large-message threshold, or -1
   } kCases[] = {
-      {"many small messages, several refills", 700, std::string::npos},
-      {"a large message in the middle", 150, 75},
+      {"many small messages in an mbox, several refills", mail::MailFormat::Mbox, 700, -1},
+      {"many small message files, several refills", mail::MailFormat::Maildir, 700, -1},
+      {"a large message file in the middle", mail::MailFormat::Maildir, 150, 75},
   };
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
+    fs::remove_all(dir_ / "cur");
+    fs::create_directories(dir_ / "cur");
     std::vector<Expected> expected;
     std::string mbox;
-    mail::SourceFolder files{"Inbox", mail::MailFormat::Maildir, dir_.string(), {}, true};
+    mail::SourceFolder folder{"Inbox", test.format, dir_.string(), {}, true};
     for (int i = 0; i < test.messages; ++i) {
       const std::string subject = "m" + std::to_string(i);
       const bool junk = i % 97 == 13;
-      const std::size_t size = static_cast<std::size_t>(i) == test.largeAt ? 17u << 20 : 200 + (i % 7) * 300;
+      const std::size_t size = i == test.largeAt ? 17u << 20 : 200u + static_cast<std::size_t>(i % 7) * 300;
       const std::string message = junk ? std::string(kJunk) : Message(subject, size);
       expected.push_back({junk ? std::string() : subject});
-      mbox += "From ann@example.com Mon Jan  5 10:00:00 2015\n" + message + "\n";
+      if (test.format == mail::MailFormat::Mbox) {
+        mbox += "From ann@example.com Mon Jan  5 10:00:00 2015\n" + message + "\n";
+        continue;
+      }
       char name[32];
       std::snprintf(name, sizeof name, "%05d.host:2,S", i);
       const fs::path path = dir_ / "cur" / name;
       std::ofstream(path, std::ios::binary) << message;
-      files.files.push_back(path.string());
+      folder.files.push_back(path.string());
     }
-    std::ofstream(dir_ / "mbox", std::ios::binary) << mbox;
-    {
-      SCOPED_TRACE("mbox");
-      mail::MessagePipeline pipeline({"Inbox", mail::MailFormat::Mbox, (dir_ / "mbox").string(), {}, true});
-      ExpectAll(pipeline, expected);
+    if (test.format == mail::MailFormat::Mbox) {
+      folder.path = (dir_ / "mbox").string();
+      std::ofstream(folder.path, std::ios::binary) << mbox;
     }
-    {
-      SCOPED_TRACE("message files");
-      mail::MessagePipeline pipeline(files);
-      ExpectAll(pipeline, expected);
-    }
-    fs::remove_all(dir_ / "cur");
-    fs::create_directories(dir_ / "cur");
+    mail::MessagePipeline pipeline(folder);
+    ExpectAll(pipeline, expected);
   }
 }
 
