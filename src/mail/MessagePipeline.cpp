@@ -19,7 +19,7 @@ namespace {
 constexpr std::uint64_t kMaxMessageBytes = 900'000'000;
 constexpr const char* kTooLarge = "larger than a document can hold (900 MB)";
 // How far reading may run ahead of storing.
-constexpr std::size_t kQueuedMessages = 64;
+constexpr std::size_t kQueuedMessages = 16;
 constexpr std::uint64_t kQueuedBytes = 32 * 1024 * 1024;
 // A message this large is read and parsed only while no other is held.
 constexpr std::uint64_t kLargeMessageBytes = 16 * 1024 * 1024;
