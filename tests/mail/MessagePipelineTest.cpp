@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "mail/MessageDigests.h"
+#include "mail/MessageParser.h"
 #include "mail/MessagePipeline.h"
 
 namespace fs = std::filesystem;
@@ -26,6 +27,11 @@ class MessagePipelineTest : public ::testing::Test {
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "cur");
+    // GLib makes a type's class on first use under locks of its own, which
+    // ThreadSanitizer cannot see: the parser's types are made here, before
+    // any reading thread starts, so that it reports only this code's races.
+    mail::MessageParser::Parse("From: Ann <ann@example.com>\nTo: Bob <bob@example.com>\nSubject: s\n\nx\n",
+                               mail::AttachmentContent::Skipped);
   }
   void TearDown() override { fs::remove_all(dir_); }
 
