@@ -31,6 +31,7 @@ namespace {
 struct Run {
   double seconds = 0;
   double peakMb = 0;
+  double cpuSeconds = 0;  // user + system: a busy machine stretches wall time, not this
   std::string report;
 };
 
@@ -43,6 +44,18 @@ struct Fixture {
 
 double Seconds(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double CpuSeconds(const rusage& usage) {
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// CPU time this process has used so far.
+double OwnCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return CpuSeconds(usage);
 }
 
 // Runs a program; its standard output is kept in `report`.
@@ -61,7 +74,7 @@ Run RunProgram(const std::vector<std::string>& args, const fs::path& output) {
   int status = 0;
   rusage usage{};
   wait4(pid, &status, 0, &usage);
-  Run run{Seconds(start), usage.ru_maxrss / 1024.0, std::string()};
+  Run run{Seconds(start), usage.ru_maxrss / 1024.0, CpuSeconds(usage), std::string()};
   std::ifstream in(output);
   run.report.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
@@ -210,14 +223,17 @@ void RemoveImport(const fs::path& work) {
 }
 
 bool Measure(const std::string& store, const fs::path& work, const Fixture& fixture, int rounds) {
-  std::vector<double> copies, imports, peaks;
+  std::vector<double> copies, imports, peaks, copyCpu, importCpu;
   Run last;
   for (int round = 0; round < rounds; ++round) {
     RemoveImport(work);
+    const double cpuBefore = OwnCpuSeconds();
     copies.push_back(PlainCopy(fixture.source, work / "copy"));
+    copyCpu.push_back(OwnCpuSeconds() - cpuBefore);
     last = RunProgram({store, "import", (work / "import.nsf").string(), fixture.source.string(), "--json"},
                       work / "report.json");
     imports.push_back(last.seconds);
+    importCpu.push_back(last.cpuSeconds);
     peaks.push_back(last.peakMb);
   }
   RemoveImport(work);
@@ -231,6 +247,8 @@ bool Measure(const std::string& store, const fs::path& work, const Fixture& fixt
       "%-20s import min %6.2f s  median %6.2f s  plain copy median %5.2f s  ratio %5.2f (target <= 4)  %s\n",
       fixture.name.c_str(), *std::min_element(imports.begin(), imports.end()), Median(imports),
       Median(copies), ratio, ratio <= 4 ? "met" : "NOT MET");
+  std::printf("%-20s cpu median: import %5.2f s, plain copy %5.2f s, ratio %5.2f\n", "", Median(importCpu),
+              Median(copyCpu), Median(importCpu) / std::max(Median(copyCpu), 1e-3));
   std::printf("%-20s peak %7.1f MB (target <= %.1f MB: 64 MB + 2 x %.1f MB largest message)  %s\n", "", peak,
               bound, largestMb, peak <= bound ? "met" : "NOT MET");
   std::printf("%-20s messages read %llu of %llu, complete: %s\n", "", static_cast<unsigned long long>(read),

@@ -156,11 +156,15 @@ void MailImporter::Tell(const ReadMessage& message, std::uint64_t length, Messag
 
 LNDatetime MailImporter::PostedDate(const std::optional<std::int64_t>& date, const ReadMessage& origin) {
   SourceFileReport& file = report_.files.back();
-  LNDatetime posted;
   if (date) {
     ++file.datesFromHeader;
-    posted = LocalDatetime(*date);
-  } else if (const std::optional<LNDatetime> separatorDate = SeparatorDate(origin.separator)) {
+    // The header gives the instant itself: judged without mktime, which
+    // looks at the time zone file again on every call.
+    if (LooksWrong(*date)) ++file.suspectDates;
+    return LocalDatetime(*date);
+  }
+  LNDatetime posted;
+  if (const std::optional<LNDatetime> separatorDate = SeparatorDate(origin.separator)) {
     ++report_.datesFromSeparator;
     ++file.datesFromSeparator;
     posted = *separatorDate;

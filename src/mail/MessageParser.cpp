@@ -2,6 +2,8 @@
 
 #include <gmime/gmime.h>
 
+#include <cstdint>
+#include <cstring>
 #include <mutex>
 
 #include "mail/GLibPointers.h"
@@ -15,10 +17,23 @@ using mail_detail::GObjectPtr;
 // Deeper nesting than this is junk or an attack; the original keeps it anyway.
 constexpr int kMaxDepth = 64;
 
+// g_utf8_validate goes byte by byte; mail text is mostly ASCII, so the run of
+// plain ASCII at its start (no NUL, which glib refuses) is passed over eight
+// bytes at a time and glib judges only the rest.
+bool IsValidUtf8(std::string_view text) {
+  constexpr std::uint64_t kLow = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
+  std::size_t ascii = 0;
+  for (std::uint64_t word; ascii + sizeof word <= text.size(); ascii += sizeof word) {
+    std::memcpy(&word, text.data() + ascii, sizeof word);
+    if (((word | ((word - kLow) & ~word)) & kHigh) != 0) break;  // a byte >= 0x80, or a NUL
+  }
+  return g_utf8_validate(text.data() + ascii, static_cast<gssize>(text.size() - ascii), nullptr);
+}
+
 // GMime hands out UTF-8 where it could convert; anything else (an unknown
 // charset, raw 8-bit bytes) is made valid so that the store holds text.
 std::string ValidText(std::string text) {
-  if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return text;
+  if (IsValidUtf8(text)) return text;
   const GCharPtr valid(g_utf8_make_valid(text.data(), static_cast<gssize>(text.size())));
   return valid.get();
 }
@@ -194,7 +209,7 @@ bool MayBeUtf8(GMimeObject* part) {
 std::string BodyText(GMimeObject* body) {
   if (MayBeUtf8(body)) {
     std::string text = DecodedContent(GMIME_PART(body));
-    if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return text;
+    if (IsValidUtf8(text)) return text;
   }
   const GCharPtr text(g_mime_text_part_get_text(GMIME_TEXT_PART(body)));
   return ValidText(text.get());

@@ -21,8 +21,6 @@ constexpr const char* kTooLarge = "larger than a document can hold (900 MB)";
 // How far reading may run ahead of storing.
 constexpr std::size_t kQueuedMessages = 16;
 constexpr std::uint64_t kQueuedBytes = 32 * 1024 * 1024;
-// How many messages the caller lets queue up before it is woken.
-constexpr std::size_t kBatch = 4;
 // A message this large is read and parsed only while no other is held.
 constexpr std::uint64_t kLargeMessageBytes = 16 * 1024 * 1024;
 
@@ -47,7 +45,6 @@ void Examine(ReadMessage& message) {
     message.refusal = kTooLarge;
     return;
   }
-  // Hashed here, on the reading thread, while the caller stores.
   message.sha256 = Sha256Hex(message.bytes);
   message.parsed = MessageParser::Parse(message.bytes, AttachmentContent::Skipped);
   if (!message.parsed.readable) {
@@ -81,21 +78,51 @@ MessagePipeline::~MessagePipeline() {
   thread_.join();
 }
 
-// Each side sleeps until the other has done a batch, not a single message:
-// waking per message made a context switch of every message, and on a busy
-// machine each wake-up waits for a core.
+// Once the queue is full, reading sleeps until the caller has taken most of
+// it, not a single message: waking per message made a context switch of
+// every message, and on a busy machine each wake-up waits for a core.
 bool MessagePipeline::RoomToRead() const {
   return queue_.empty() || (queue_.size() <= kQueuedMessages / 4 && queuedBytes_ <= kQueuedBytes / 4);
+}
+
+MessagePipeline::Slot* MessagePipeline::NewestUnexamined() {
+  for (auto slot = queue_.rbegin(); slot != queue_.rend(); ++slot)
+    if (slot->state == State::Unexamined) return &*slot;
+  return nullptr;
+}
+
+MessagePipeline::Slot* MessagePipeline::OldestUnexamined() {
+  for (Slot& slot : queue_)
+    if (slot.state == State::Unexamined) return &slot;
+  return nullptr;
+}
+
+void MessagePipeline::ExamineUnlocked(std::unique_lock<std::mutex>& lock, Slot& slot) {
+  slot.state = State::Examining;
+  lock.unlock();
+  Examine(slot.message);
+  lock.lock();
+  slot.state = State::Examined;
+  if (callerWaiting_) changed_.notify_all();
 }
 
 bool MessagePipeline::Next(ReadMessage* message) {
   std::unique_lock<std::mutex> lock(mutex_);
   inHand_ = 0;  // the previous message is stored
   if (readerWaiting_ && RoomToRead()) changed_.notify_all();
-  changed_.wait(lock,
-                [this] { return done_ || (!queue_.empty() && (queue_.size() >= kBatch || readerWaiting_)); });
-  if (queue_.empty()) return false;
-  *message = std::move(queue_.front());
+  for (;;) {
+    if (!queue_.empty() && queue_.front().state == State::Examined) break;
+    if (Slot* slot = OldestUnexamined()) {
+      ExamineUnlocked(lock, *slot);
+      continue;
+    }
+    if (done_ && queue_.empty()) return false;
+    // Only the reading thread's examining of the oldest message is left to wait for.
+    callerWaiting_ = true;
+    changed_.wait(lock);
+    callerWaiting_ = false;
+  }
+  *message = std::move(queue_.front().message);
   queue_.pop_front();
   queuedBytes_ -= message->bytes.size();
   inHand_ = message->bytes.size();
@@ -104,25 +131,30 @@ bool MessagePipeline::Next(ReadMessage* message) {
 }
 
 bool MessagePipeline::Push(ReadMessage message) {
-  if (message.isMessage && message.refusal.empty()) Examine(message);
   std::unique_lock<std::mutex> lock(mutex_);
   if (queue_.size() >= kQueuedMessages || queuedBytes_ >= kQueuedBytes)
-    WaitAsReader(lock, [this] { return RoomToRead(); });
+    WorkUntil(lock, [this] { return RoomToRead(); });
   if (stopping_) return false;
   const bool large = message.bytes.size() > kLargeMessageBytes;
+  const bool examined = !message.isMessage || !message.refusal.empty();
   queuedBytes_ += message.bytes.size();
-  queue_.push_back(std::move(message));
-  if (queue_.size() >= kBatch) changed_.notify_all();
-  if (large) WaitAsReader(lock, [this] { return queue_.empty() && inHand_ == 0; });
+  queue_.push_back({std::move(message), examined ? State::Examined : State::Unexamined});
+  if (callerWaiting_) changed_.notify_all();
+  if (large) WorkUntil(lock, [this] { return queue_.empty() && inHand_ == 0; });
   return !stopping_;
 }
 
 template <typename Ready>
-void MessagePipeline::WaitAsReader(std::unique_lock<std::mutex>& lock, Ready ready) {
-  readerWaiting_ = true;
-  changed_.notify_all();  // the caller may wait for a batch that will not come now
-  changed_.wait(lock, [&] { return stopping_ || ready(); });
-  readerWaiting_ = false;
+void MessagePipeline::WorkUntil(std::unique_lock<std::mutex>& lock, Ready ready) {
+  while (!stopping_ && !ready()) {
+    if (Slot* slot = NewestUnexamined()) {
+      ExamineUnlocked(lock, *slot);
+      continue;
+    }
+    readerWaiting_ = true;
+    changed_.wait(lock, [&] { return stopping_ || ready() || NewestUnexamined() != nullptr; });
+    readerWaiting_ = false;
+  }
 }
 
 void MessagePipeline::Produce() {
@@ -139,10 +171,11 @@ void MessagePipeline::Produce() {
     failure.refusal = std::string("the rest of the folder: ") + error.what();
     Push(std::move(failure));
   }
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    done_ = true;
-  }
+  std::unique_lock<std::mutex> lock(mutex_);
+  // What is read is examined here too; the caller takes its share meanwhile.
+  WorkUntil(lock, [this] { return NewestUnexamined() == nullptr; });
+  done_ = true;
+  lock.unlock();
   changed_.notify_all();
 }
 

@@ -1,9 +1,13 @@
 #pragma once
-// Reads and parses the messages of one source folder on a thread of its own,
-// a few messages ahead of the caller, who stores them meanwhile: parsing and
-// writing the store then share the two cores. A bounded queue keeps memory
-// flat; after a large message reading waits until the caller has stored it,
-// so that at most one large message is held at a time.
+// Reads the messages of one source folder on a thread of its own, a few
+// messages ahead of the caller, who stores them meanwhile. Parsing and
+// hashing a message is done by whichever of the two is free: the reading
+// thread takes the newest message not yet taken, the caller the oldest when
+// it has nothing to store, so that both cores work whether storing or parsing
+// is the longer part (small messages are mostly parsing, large ones packing).
+// A bounded queue keeps memory flat; after a large message reading waits
+// until the caller has stored it, so that at most one large message is held
+// at a time.
 
 #include <condition_variable>
 #include <cstdint>
@@ -48,25 +52,37 @@ class MessagePipeline {
   bool Next(ReadMessage* message);
 
  private:
+  enum class State { Unexamined, Examining, Examined };
+  struct Slot {
+    ReadMessage message;
+    State state = State::Unexamined;
+  };
+
   void Produce();
   void ReadMbox();
   void ReadFiles();
-  // Parses and queues; false when the pipeline is being stopped.
+  // Queues; false when the pipeline is being stopped.
   bool Push(ReadMessage message);
   bool RoomToRead() const;
-  // Waits, the lock held, until `ready` or stopping; the caller knows of it.
+  Slot* NewestUnexamined();
+  Slot* OldestUnexamined();
+  // Examines `slot` with the lock released; other slots may come and go meanwhile.
+  void ExamineUnlocked(std::unique_lock<std::mutex>& lock, Slot& slot);
+  // As the reading thread: examines queued messages until `ready` or
+  // stopping, and sleeps when there is none to examine.
   template <typename Ready>
-  void WaitAsReader(std::unique_lock<std::mutex>& lock, Ready ready);
+  void WorkUntil(std::unique_lock<std::mutex>& lock, Ready ready);
 
   SourceFolder folder_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::deque<ReadMessage> queue_;
+  std::deque<Slot> queue_;  // a deque: a slot being examined stays where it is while others come and go
   std::uint64_t queuedBytes_ = 0;
   std::uint64_t inHand_ = 0;  // bytes of the message the caller is storing
   bool done_ = false;
   bool stopping_ = false;
   bool readerWaiting_ = false;
+  bool callerWaiting_ = false;
   std::thread thread_;
 };
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <fstream>
@@ -272,6 +273,37 @@ TEST(MailSourceTest, TheReportSaysWhatBecameOfEachSourceFile) {
   EXPECT_EQ(text.exitCode, 0) << text.err.toStdString();
   EXPECT_TRUE(text.out.contains("1 from the separator")) << text.out.toStdString();
   EXPECT_TRUE(text.out.contains("1 before 1990 or in the future")) << text.out.toStdString();
+}
+
+// A Date header before 1990 or more than a day ahead of the import is
+// counted as suspect (a separator's date is counted above).
+TEST(MailSourceTest, DatesBefore1990OrMoreThanADayAheadAreCountedAsSuspect) {
+  const QDateTime now = QDateTime::currentDateTimeUtc();
+  const struct {
+    const char* name;
+    std::string date;
+    int suspect;
+  } kCases[] = {
+      {"ordinary", "Mon, 5 Jan 2015 10:00:00 +0000", 0},
+      {"just before 1990", "Sun, 31 Dec 1989 12:00:00 +0000", 1},
+      {"just after 1990 began", "Tue, 2 Jan 1990 00:00:00 +0000", 0},
+      {"two hours ahead", now.addSecs(2 * 3600).toString(Qt::RFC2822Date).toStdString(), 0},
+      {"three days ahead", now.addDays(3).toString(Qt::RFC2822Date).toStdString(), 1},
+      {"next century", "Fri, 1 Jan 2100 00:00:00 +0000", 1},
+  };
+  TempDir dir;
+  for (const auto& test : kCases)
+    WriteFile(dir.Path() / "tree" / test.name,
+              Mbox({Message("m", "Ann <ann@example.com>", "Date: " + test.date + "\n")}));
+  const QJsonObject report = Import(dir / "out.nsf", {Q(dir / "tree")}, 0);
+  std::map<std::string, int> suspect;
+  for (const QJsonValue& file : report["files"].toArray())
+    suspect[fs::path(file["path"].toString().toStdString()).filename().string()] =
+        file["suspectDates"].toInt();
+  for (const auto& test : kCases) {
+    ASSERT_EQ(suspect.count(test.name), 1u) << test.name;
+    EXPECT_EQ(suspect[test.name], test.suspect) << test.name << ": " << test.date;
+  }
 }
 
 }  // namespace

@@ -4,16 +4,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <filesystem>
+#include <future>
 
 #include "SourceFileIdentity.h"
 #include "StoreReader.h"
 #include "ToolError.h"
 
 namespace {
-
-QString Absolute(const std::string& path) {
-  return QString::fromStdString(std::filesystem::absolute(path).lexically_normal().string());
-}
 
 QByteArray Bytes(const std::string& text) {
   return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
@@ -32,11 +29,89 @@ const char* OutcomeName(mail::MessageOutcome outcome) {
   return "left out";
 }
 
+// As std::filesystem::absolute, without asking the system for the working
+// directory again for every record.
+QString AbsolutePath(const std::filesystem::path& workingDirectory, const std::string& path) {
+  return QString::fromStdString((workingDirectory / path).lexically_normal().string());
+}
+
+// The records of an mbox file name it over and over: the last answer is kept.
+class AbsolutePaths {
+ public:
+  explicit AbsolutePaths(const std::filesystem::path& workingDirectory)
+      : workingDirectory_(workingDirectory) {}
+  const QString& Of(const std::string& path) {
+    if (path != lastPath_ || lastAbsolute_.isEmpty()) {
+      lastPath_ = path;
+      lastAbsolute_ = AbsolutePath(workingDirectory_, path);
+    }
+    return lastAbsolute_;
+  }
+
+ private:
+  const std::filesystem::path& workingDirectory_;
+  std::string lastPath_;
+  QString lastAbsolute_;
+};
+
+// How many message records are read back and formatted at a time.
+constexpr std::size_t kFormattedTogether = 4096;
+
+QByteArray JsonLine(const QJsonObject& record) {
+  return QJsonDocument(record).toJson(QJsonDocument::Compact) + '\n';
+}
+
 }  // namespace
+
+// Read only while records are formatted, by two threads at once.
+struct ImportManifest::RecordTables {
+  const std::map<NOTEID, std::string>& unids;
+  const std::map<NOTEID, QString>& folderNames;
+  const std::filesystem::path& workingDirectory;
+};
+
+QByteArray ImportManifest::RecordLines(std::vector<mail::ImportedMessage>::const_iterator begin,
+                                       std::vector<mail::ImportedMessage>::const_iterator end,
+                                       const RecordTables& tables) {
+  AbsolutePaths absolute(tables.workingDirectory);
+  QByteArray lines;
+  for (auto message = begin; message != end; ++message) {
+    if (message->outcome == mail::MessageOutcome::RestUnread) {
+      lines += JsonLine({{"record", "unread"},
+                         {"file", absolute.Of(message->file)},
+                         {"reason", QString::fromStdString(message->reason)}});
+      continue;
+    }
+    QJsonObject record{{"record", "message"},
+                       {"file", absolute.Of(message->file)},
+                       {"offset", static_cast<qint64>(message->offset)},
+                       {"length", static_cast<qint64>(message->length)},
+                       {"sha256", QString::fromStdString(message->sha256)},
+                       {"messageIdMd5", QString::fromStdString(message->messageIdMd5)},
+                       {"outcome", OutcomeName(message->outcome)}};
+    if (message->outcome == mail::MessageOutcome::LeftOut) {
+      record["reason"] = QString::fromStdString(message->reason);
+    } else {
+      record["noteId"] = static_cast<qint64>(message->noteId);
+      const auto unid = tables.unids.find(message->noteId);
+      record["unid"] = unid != tables.unids.end() ? QString::fromStdString(unid->second) : QString("");
+      QJsonArray folders;
+      for (NOTEID folder : message->folders)
+        if (const auto name = tables.folderNames.find(folder); name != tables.folderNames.end())
+          folders.append(name->second);
+      record["folders"] = folders;
+    }
+    lines += JsonLine(record);
+  }
+  return lines;
+}
 
 ImportManifest::ImportManifest(const std::string& storePath, const std::vector<mail::MailSource>& sources,
                                const QJsonObject& options)
-    : storePath_(storePath), path_(PathFor(storePath)), file_(QString::fromStdString(path_)) {
+    : storePath_(storePath),
+      path_(PathFor(storePath)),
+      file_(QString::fromStdString(path_)),
+      workingDirectory_(std::filesystem::current_path()) {
   if (!file_.open(QIODevice::WriteOnly | QIODevice::NewOnly))
     throw ToolError::Failure("cannot write the manifest " + path_ +
                              " (a manifest is never overwritten): " + file_.errorString().toStdString());
@@ -53,7 +128,10 @@ ImportManifest::ImportManifest(const std::string& storePath, const std::vector<m
     throw ToolError::Failure("cannot make a temporary file for the manifest: " +
                              pending_.errorString().toStdString());
   created_ = true;
-  Write({{"record", "import"}, {"format", 1}, {"store", Absolute(storePath)}, {"options", options}});
+  Write({{"record", "import"},
+         {"format", 1},
+         {"store", AbsolutePath(workingDirectory_, storePath)},
+         {"options", options}});
   file_.flush();
 }
 
@@ -62,7 +140,7 @@ void ImportManifest::Add(const mail::ImportedMessage& message) {
   if (seen_.insert(message.file).second) {
     QJsonObject record = SourceFileIdentity(message.file);
     record["record"] = "source";
-    record["path"] = Absolute(message.file);
+    record["path"] = AbsolutePath(workingDirectory_, message.file);
     const auto format = formats_.find(message.file);
     record["kind"] = format != formats_.end() ? QString::fromStdString(format->second) : QString("folder");
     Write(record);
@@ -72,41 +150,32 @@ void ImportManifest::Add(const mail::ImportedMessage& message) {
 
 void ImportManifest::Finish() {
   const StoreReader store(storePath_);
-  std::map<NOTEID, std::string> unids = store.DocumentUnids();  // [] below: empty for one that does not open
+  // A document that does not open has no UNID: its records show an empty one.
+  const std::map<NOTEID, std::string> unids = store.DocumentUnids();
   std::map<NOTEID, QString> folderNames;  // views such as ($All) list documents but hold none
   for (const ViewSummary& view : store.Views())
     if (view.isFolder) folderNames[view.noteId] = QString::fromStdString(view.name);
   if (!pending_.flush() || !pending_.seek(0))
     throw ToolError::Failure("cannot read back the manifest's records: " +
                              pending_.errorString().toStdString());
+  const RecordTables tables{unids, folderNames, workingDirectory_};
   std::uint64_t messages = 0, documents = 0;
-  for (mail::ImportedMessage message; Kept(&message);) {
-    if (message.outcome == mail::MessageOutcome::RestUnread) {
-      Write({{"record", "unread"},
-             {"file", Absolute(message.file)},
-             {"reason", QString::fromStdString(message.reason)}});
-      continue;
+  std::vector<mail::ImportedMessage> batch(kFormattedTogether);
+  for (;;) {
+    std::size_t count = 0;
+    while (count < batch.size() && Kept(&batch[count])) {
+      const mail::MessageOutcome outcome = batch[count++].outcome;
+      if (outcome != mail::MessageOutcome::RestUnread) ++messages;
+      if (outcome == mail::MessageOutcome::Document) ++documents;
     }
-    ++messages;
-    QJsonObject record{{"record", "message"},
-                       {"file", Absolute(message.file)},
-                       {"offset", static_cast<qint64>(message.offset)},
-                       {"length", static_cast<qint64>(message.length)},
-                       {"sha256", QString::fromStdString(message.sha256)},
-                       {"messageIdMd5", QString::fromStdString(message.messageIdMd5)},
-                       {"outcome", OutcomeName(message.outcome)}};
-    if (message.outcome == mail::MessageOutcome::LeftOut) {
-      record["reason"] = QString::fromStdString(message.reason);
-    } else {
-      if (message.outcome == mail::MessageOutcome::Document) ++documents;
-      record["noteId"] = static_cast<qint64>(message.noteId);
-      record["unid"] = QString::fromStdString(unids[message.noteId]);
-      QJsonArray folders;
-      for (NOTEID folder : message.folders)
-        if (folderNames.count(folder) != 0) folders.append(folderNames[folder]);
-      record["folders"] = folders;
-    }
-    Write(record);
+    if (count == 0) break;
+    // Formatting the records is most of this step's time, and the store is
+    // done with both cores: the later half of each batch is formatted beside.
+    const auto middle = batch.begin() + static_cast<std::ptrdiff_t>(count / 2);
+    auto later =
+        std::async(std::launch::async, [&] { return RecordLines(middle, batch.begin() + count, tables); });
+    WriteLines(RecordLines(batch.begin(), middle, tables));
+    WriteLines(later.get());
   }
   Write({{"record", "end"},
          {"messages", static_cast<qint64>(messages)},
@@ -156,8 +225,9 @@ bool ImportManifest::Kept(mail::ImportedMessage* message) {
   return true;
 }
 
-void ImportManifest::Write(const QJsonObject& record) {
-  const QByteArray line = QJsonDocument(record).toJson(QJsonDocument::Compact) + '\n';
-  if (file_.write(line) != line.size())
+void ImportManifest::WriteLines(const QByteArray& lines) {
+  if (file_.write(lines) != lines.size())
     throw ToolError::Failure("cannot write the manifest " + path_ + ": " + file_.errorString().toStdString());
 }
+
+void ImportManifest::Write(const QJsonObject& record) { WriteLines(JsonLine(record)); }

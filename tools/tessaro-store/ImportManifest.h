@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QJsonObject>
 #include <QTemporaryFile>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -40,7 +41,13 @@ class ImportManifest {
   const std::string& Path() const { return path_; }
 
  private:
+  struct RecordTables;
+  // The message and unread records of [begin, end) as JSON lines.
+  static QByteArray RecordLines(std::vector<mail::ImportedMessage>::const_iterator begin,
+                                std::vector<mail::ImportedMessage>::const_iterator end,
+                                const RecordTables& tables);
   void Write(const QJsonObject& record);
+  void WriteLines(const QByteArray& lines);
   void Keep(const mail::ImportedMessage& message);
   // The next message kept; false after the last.
   bool Kept(mail::ImportedMessage* message);
@@ -51,6 +58,7 @@ class ImportManifest {
   std::map<std::string, std::string> formats_;  // source file -> "mbox" or "message"
   std::set<std::string> seen_;                  // source files given a record
   QTemporaryFile pending_;                      // what became of each message, until the store has committed
+  std::filesystem::path workingDirectory_;
   bool created_ = false;
   bool finished_ = false;
 };
