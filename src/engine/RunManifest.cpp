@@ -2,10 +2,13 @@
 
 #include <QDir>
 #include <QJsonDocument>
+#include <utility>
+#include <vector>
 
 #include "engine/ContentDigest.h"
 #include "engine/SourceIdentity.h"
 #include "store/CoreApi.h"
+#include "store/LNDatabase.h"
 #include "store/NoteContent.h"
 
 namespace {
@@ -16,8 +19,8 @@ QJsonValue Id(NOTEID id) { return static_cast<qint64>(id); }
 
 bool RunManifest::Begin(const QString& outputDir, const QString& stamp, const QString& sourcePath,
                         const QString& optionLine, const QJsonObject& selection) {
+  digests_.reset();  // before the file, which its tasks write
   if (file_.isOpen()) file_.close();
-  digests_.reset();
   pending_.clear();
   output_.clear();
   const QString base = QDir(outputDir).filePath(QStringLiteral("Manifest_") + stamp);
@@ -32,19 +35,18 @@ bool RunManifest::Begin(const QString& outputDir, const QString& stamp, const QS
   Opened();
   QJsonObject options = options_;
   options.insert(QStringLiteral("optionLine"), optionLine);
-  Write({{QStringLiteral("record"), QStringLiteral("run")},
-         {QStringLiteral("format"), kFormat},
-         {QStringLiteral("stamp"), stamp},
-         {QStringLiteral("source"), SourceIdentity(sourcePath)},
-         {QStringLiteral("options"), options},
-         {QStringLiteral("selection"), selection}});
-  file_.flush();
+  WriteNow({{QStringLiteral("record"), QStringLiteral("run")},
+            {QStringLiteral("format"), kFormat},
+            {QStringLiteral("stamp"), stamp},
+            {QStringLiteral("source"), SourceIdentity(sourcePath)},
+            {QStringLiteral("options"), options},
+            {QStringLiteral("selection"), selection}});
   return true;
 }
 
 bool RunManifest::Continue(const QString& path, const QString& stamp, const QString& sourcePath) {
+  digests_.reset();  // before the file, which its tasks write
   if (file_.isOpen()) file_.close();
-  digests_.reset();
   pending_.clear();
   output_.clear();
   path_.clear();
@@ -59,10 +61,9 @@ bool RunManifest::Continue(const QString& path, const QString& stamp, const QStr
   if (!file_.seek(wholeEnd)) return false;
   path_ = file_.fileName();
   Opened();
-  Write({{QStringLiteral("record"), QStringLiteral("resume")},
-         {QStringLiteral("stamp"), stamp},
-         {QStringLiteral("source"), SourceIdentity(sourcePath)}});
-  file_.flush();
+  WriteNow({{QStringLiteral("record"), QStringLiteral("resume")},
+            {QStringLiteral("stamp"), stamp},
+            {QStringLiteral("source"), SourceIdentity(sourcePath)}});
   return true;
 }
 
@@ -71,14 +72,18 @@ void RunManifest::Opened() {
   made_.reset();
   closing_.clear();
   committed_.reset();
-  digests_ = std::make_unique<DigestWorker>();
+  digests_ = std::make_shared<DigestWorker>();
 }
 
-void RunManifest::OutputBegun(const QString& path) {
+void RunManifest::OutputBegun(const QString& path, LNDatabase& db) {
   output_ = path;
   ForgetPending();
-  Write({{QStringLiteral("record"), QStringLiteral("output")}, {QStringLiteral("path"), path}});
-  file_.flush();
+  WriteNow({{QStringLiteral("record"), QStringLiteral("output")}, {QStringLiteral("path"), path}});
+  // The records of one commit are written while the copies of the next are
+  // made; they must be in the file before that next commit is.
+  db.SetBeforeCommit([worker = std::weak_ptr<DigestWorker>(digests_)] {
+    if (const std::shared_ptr<DigestWorker> digests = worker.lock()) digests->WaitForTasks();
+  });
 }
 
 STATUS RunManifest::CopyNote(DBHANDLE source, NOTEID noteId, DBHANDLE output, NOTEID* newNoteId,
@@ -130,36 +135,47 @@ void RunManifest::ForgetPending() {
 }
 
 void RunManifest::PassedOver(NOTEID sourceId, const QString& reason, const QString& folder) {
-  Write({{QStringLiteral("record"), QStringLiteral("passed")},
-         {QStringLiteral("noteId"), Id(sourceId)},
-         {QStringLiteral("output"), output_},
-         {QStringLiteral("folder"), folder},
-         {QStringLiteral("reason"), reason}});
+  if (!digests_) return;
+  digests_->Queue([this, sourceId, reason, folder, output = output_](DigestWorker::Made&) {
+    WriteLine({{QStringLiteral("record"), QStringLiteral("passed")},
+               {QStringLiteral("noteId"), Id(sourceId)},
+               {QStringLiteral("output"), output},
+               {QStringLiteral("folder"), folder},
+               {QStringLiteral("reason"), reason}});
+  });
 }
 
 void RunManifest::Oversized(NOTEID sourceId) {
-  Write({{QStringLiteral("record"), QStringLiteral("oversized")},
-         {QStringLiteral("noteId"), Id(sourceId)},
-         {QStringLiteral("output"), output_}});
-  file_.flush();
+  WriteNow({{QStringLiteral("record"), QStringLiteral("oversized")},
+            {QStringLiteral("noteId"), Id(sourceId)},
+            {QStringLiteral("output"), output_}});
 }
 
 void RunManifest::Saved(std::span<const CommitLedger::Copy> copies) {
+  if (!digests_) return;
+  std::vector<std::pair<NOTEID, PendingCopy>> saved;
+  saved.reserve(copies.size());
   for (const CommitLedger::Copy& copy : copies) {
     const auto found = pending_.find(copy.newId);
     if (found == pending_.end()) continue;
-    const PendingCopy& pending = found->second;
-    Write({{QStringLiteral("record"), QStringLiteral("document")},
-           {QStringLiteral("noteId"), Id(pending.sourceId)},
-           {QStringLiteral("unid"), pending.unid},
-           {QStringLiteral("sha256"), TakeDigest(pending)},
-           {QStringLiteral("output"), output_},
-           {QStringLiteral("outputNoteId"), Id(copy.newId)},
-           {QStringLiteral("folder"), pending.folder}});
+    saved.emplace_back(copy.newId, std::move(found->second));
     pending_.erase(found);
   }
+  // Made on the digest thread, where the hashes of these copies are made
+  // already: the task follows their content.
+  digests_->Queue([this, saved = std::move(saved), output = output_](DigestWorker::Made& made) {
+    for (const auto& [newId, pending] : saved) {
+      WriteLine({{QStringLiteral("record"), QStringLiteral("document")},
+                 {QStringLiteral("noteId"), Id(pending.sourceId)},
+                 {QStringLiteral("unid"), pending.unid},
+                 {QStringLiteral("sha256"), pending.digest ? made.Take(*pending.digest) : pending.sha256},
+                 {QStringLiteral("output"), output},
+                 {QStringLiteral("outputNoteId"), Id(newId)},
+                 {QStringLiteral("folder"), pending.folder}});
+    }
+  });
   WriteClosings(false);
-  file_.flush();
+  Flush();
 }
 
 void RunManifest::Lost(std::span<const CommitLedger::Copy> copies) {
@@ -171,7 +187,8 @@ void RunManifest::Lost(std::span<const CommitLedger::Copy> copies) {
     TakeDigest(found->second);
     pending_.erase(found);
   }
-  file_.flush();
+  Flush();
+  if (digests_) digests_->WaitForTasks();
 }
 
 void RunManifest::OutputCommitted(const QString& path) {
@@ -193,7 +210,7 @@ void RunManifest::OutputClosed(const QString& path, std::uint64_t documents, boo
   }
   closing_.push_back({path, documents, digest});
   WriteClosings(false);
-  file_.flush();
+  Flush();
 }
 
 void RunManifest::WriteClosings(bool wait) {
@@ -214,18 +231,34 @@ void RunManifest::WriteClosings(bool wait) {
 }
 
 void RunManifest::End(bool stopped, const QString& writeFailure) {
-  if (!file_.isOpen()) return;
+  if (!digests_) return;
   ForgetPending();
   WriteClosings(true);
   QJsonObject record{{QStringLiteral("record"), QStringLiteral("end")}, {QStringLiteral("stopped"), stopped}};
   if (!writeFailure.isEmpty()) record.insert(QStringLiteral("writeFailure"), writeFailure);
-  Write(record);
-  file_.close();
+  WriteNow(std::move(record));
   digests_.reset();
+  file_.close();
 }
 
-void RunManifest::Write(const QJsonObject& record) {
-  if (!file_.isOpen()) return;
+void RunManifest::Write(QJsonObject record) {
+  if (!digests_) return;
+  digests_->Queue([this, record = std::move(record)](DigestWorker::Made&) { WriteLine(record); });
+}
+
+void RunManifest::Flush() {
+  if (!digests_) return;
+  digests_->Queue([this](DigestWorker::Made&) { file_.flush(); });
+}
+
+void RunManifest::WriteNow(QJsonObject record) {
+  if (!digests_) return;
+  Write(std::move(record));
+  Flush();
+  digests_->WaitForTasks();
+}
+
+void RunManifest::WriteLine(const QJsonObject& record) {
   file_.write(QJsonDocument(record).toJson(QJsonDocument::Compact));
   file_.write("\n", 1);
 }

@@ -4,6 +4,10 @@
 // folder it was saved in or why it was not. Document records are written as
 // the output commits them and the file is flushed then, so that the manifest
 // of a killed run says what its outputs hold. docs/manifest.md describes it.
+//
+// Records are made and written on the digest thread, in the order they are
+// given; a commit of an output waits until those given before it are written,
+// so that a kill loses the records of one commit at most.
 
 #include <QFile>
 #include <QJsonObject>
@@ -17,6 +21,8 @@
 #include "engine/CommitLedger.h"
 #include "engine/DigestWorker.h"
 #include "store/LNStatus.h"
+
+class LNDatabase;
 
 class RunManifest : public CommitLedger::Observer {
  public:
@@ -37,7 +43,9 @@ class RunManifest : public CommitLedger::Observer {
   // The manifest of the last run begun, also after its end.
   QString Path() const { return path_; }
 
-  void OutputBegun(const QString& path);
+  // The output at `path`, open as `db`, begins; each commit of `db` first
+  // waits for the records given so far.
+  void OutputBegun(const QString& path, LNDatabase& db);
   // NSFDbCopyNote of `noteId` from `source` into `output`, the content hash
   // of the note made from the bytes the copy reads (on the digest thread).
   STATUS CopyNote(DBHANDLE source, NOTEID noteId, DBHANDLE output, NOTEID* newNoteId, WORD* noteClass);
@@ -95,7 +103,14 @@ class RunManifest : public CommitLedger::Observer {
   // Writes the closed records whose hashes are made, in the order closed;
   // with `wait`, all of them.
   void WriteClosings(bool wait);
-  void Write(const QJsonObject& record);
+  // Queues `record` for the digest thread, after what was given before.
+  void Write(QJsonObject record);
+  // Queues a flush of what was given so far.
+  void Flush();
+  // Writes and flushes what was given so far, and `record` after it, now.
+  void WriteNow(QJsonObject record);
+  // On the digest thread.
+  void WriteLine(const QJsonObject& record);
 
   QFile file_;
   QString path_;
@@ -105,5 +120,5 @@ class RunManifest : public CommitLedger::Observer {
   std::optional<MadeCopy> made_;
   std::deque<Closing> closing_;
   std::optional<Closing> committed_;  // OutputCommitted's, until OutputClosed
-  std::unique_ptr<DigestWorker> digests_;  // while the manifest is open
+  std::shared_ptr<DigestWorker> digests_;  // while the manifest is open; last, so it stops first
 };

@@ -18,6 +18,7 @@
 #include "engine/DigestWorker.h"
 #include "engine/ManifestContents.h"
 #include "engine/RunManifest.h"
+#include "store/LNDatabase.h"
 
 namespace {
 
@@ -147,7 +148,8 @@ TEST(RunManifestCloseTest, EveryClosedOutputIsRecordedWithItsFileHashBeforeTheEn
   unsigned seed = 0;
   for (const OutputCase& output : outputs) {
     const QString path = dir.filePath(output.name);
-    manifest.OutputBegun(path);
+    LNDatabase unopened;
+    manifest.OutputBegun(path, unopened);
     if (!output.removed) WriteFile(path, Bytes(output.size, ++seed));
     manifest.OutputClosed(path, seed, output.removed);
   }
