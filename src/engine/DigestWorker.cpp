@@ -173,8 +173,8 @@ void DigestWorker::Run() {
   std::vector<unsigned char> piece;
   std::unique_lock lock(mutex_);
   for (;;) {
-    workQueued_.wait(lock,
-                     [this, &fileJob] { return stopping_ || !queued_.empty() || !files_.empty() || fileJob; });
+    workQueued_.wait(
+        lock, [this, &fileJob] { return stopping_ || !queued_.empty() || !files_.empty() || fileJob; });
     if (stopping_) return;
     if (!queued_.empty()) {
       Job job = std::move(queued_.front());

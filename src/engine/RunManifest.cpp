@@ -80,9 +80,12 @@ void RunManifest::OutputBegun(const QString& path, LNDatabase& db) {
   ForgetPending();
   WriteNow({{QStringLiteral("record"), QStringLiteral("output")}, {QStringLiteral("path"), path}});
   // The records of one commit are written while the copies of the next are
-  // made; they must be in the file before that next commit is.
-  db.SetBeforeCommit([worker = std::weak_ptr<DigestWorker>(digests_)] {
-    if (const std::shared_ptr<DigestWorker> digests = worker.lock()) digests->WaitForTasks();
+  // made; they, and whatever was given after them, must be in the file
+  // before that next commit is. A worker gone means this manifest ended.
+  db.SetBeforeCommit([this, worker = std::weak_ptr<DigestWorker>(digests_)] {
+    if (worker.expired()) return;
+    Flush();
+    digests_->WaitForTasks();
   });
 }
 

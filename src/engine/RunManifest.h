@@ -6,8 +6,8 @@
 // of a killed run says what its outputs hold. docs/manifest.md describes it.
 //
 // Records are made and written on the digest thread, in the order they are
-// given; a commit of an output waits until those given before it are written,
-// so that a kill loses the records of one commit at most.
+// given; a commit of an output waits until those given before it are written
+// and flushed, so that a kill loses the records of one commit at most.
 
 #include <QFile>
 #include <QJsonObject>
@@ -44,7 +44,7 @@ class RunManifest : public CommitLedger::Observer {
   QString Path() const { return path_; }
 
   // The output at `path`, open as `db`, begins; each commit of `db` first
-  // waits for the records given so far.
+  // waits until the records given so far are written and flushed.
   void OutputBegun(const QString& path, LNDatabase& db);
   // NSFDbCopyNote of `noteId` from `source` into `output`, the content hash
   // of the note made from the bytes the copy reads (on the digest thread).
