@@ -108,7 +108,7 @@ STATUS RunManifest::CopyNote(DBHANDLE source, NOTEID noteId, DBHANDLE output, NO
 }
 
 void RunManifest::Copied(DBHANDLE source, NOTEID sourceId, NOTEID newId, const QString& folder) {
-  if (!file_.isOpen()) return;
+  if (!digests_) return;  // no manifest open
   PendingCopy pending{sourceId, QString(), std::nullopt, QString(), folder};
   if (made_ && made_->sourceId == sourceId && made_->newId == newId) {
     pending.unid = made_->unid;
