@@ -239,14 +239,18 @@ void RunManifest::End(bool stopped, const QString& writeFailure) {
   WriteClosings(true);
   QJsonObject record{{QStringLiteral("record"), QStringLiteral("end")}, {QStringLiteral("stopped"), stopped}};
   if (!writeFailure.isEmpty()) record.insert(QStringLiteral("writeFailure"), writeFailure);
-  WriteNow(std::move(record));
+  WriteNow(record);
   digests_.reset();
   file_.close();
 }
 
-void RunManifest::Write(QJsonObject record) {
+void RunManifest::Write(const QJsonObject& record) {
   if (!digests_) return;
-  digests_->Queue([this, record = std::move(record)](DigestWorker::Made&) { WriteLine(record); });
+  // Serialised here, so that no JSON object is shared between the threads:
+  // its reference counting lies inside QtCore, out of ThreadSanitizer's sight.
+  QByteArray line = QJsonDocument(record).toJson(QJsonDocument::Compact);
+  line.append('\n');
+  digests_->Queue([this, line = std::move(line)](DigestWorker::Made&) { file_.write(line); });
 }
 
 void RunManifest::Flush() {
@@ -254,9 +258,9 @@ void RunManifest::Flush() {
   digests_->Queue([this](DigestWorker::Made&) { file_.flush(); });
 }
 
-void RunManifest::WriteNow(QJsonObject record) {
+void RunManifest::WriteNow(const QJsonObject& record) {
   if (!digests_) return;
-  Write(std::move(record));
+  Write(record);
   Flush();
   digests_->WaitForTasks();
 }

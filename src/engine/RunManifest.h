@@ -104,12 +104,12 @@ class RunManifest : public CommitLedger::Observer {
   // with `wait`, all of them.
   void WriteClosings(bool wait);
   // Queues `record` for the digest thread, after what was given before.
-  void Write(QJsonObject record);
+  void Write(const QJsonObject& record);
   // Queues a flush of what was given so far.
   void Flush();
   // Writes and flushes what was given so far, and `record` after it, now.
-  void WriteNow(QJsonObject record);
-  // On the digest thread.
+  void WriteNow(const QJsonObject& record);
+  // On the digest thread: records made there.
   void WriteLine(const QJsonObject& record);
 
   QFile file_;
