@@ -108,30 +108,6 @@ std::optional<QString> DigestWorker::Take(Ticket ticket) {
   return digest;
 }
 
-void DigestWorker::Queue(Task task) {
-  Submit();  // the task follows the content fed so far
-  {
-    const std::lock_guard lock(mutex_);
-    queued_.emplace_back(std::in_place_type<Task>, std::move(task));
-  }
-  ++tasksQueued_;
-  workQueued_.notify_one();
-}
-
-void DigestWorker::WaitForTasks() {
-  std::unique_lock lock(mutex_);
-  resultMade_.wait(lock, [this] { return tasksRun_ == tasksQueued_; });
-}
-
-QString DigestWorker::Made::Take(Ticket ticket) {
-  const std::lock_guard lock(worker_.mutex_);
-  const auto found = worker_.results_.find(ticket);
-  if (found == worker_.results_.end()) return QString();
-  QString digest = std::move(found->second).value_or(QString());
-  worker_.results_.erase(found);
-  return digest;
-}
-
 DigestWorker::Segment& DigestWorker::CurrentSegment() {
   if (!filling_) {
     std::unique_lock lock(mutex_);
@@ -157,7 +133,7 @@ void DigestWorker::Submit() {
   if (!filling_ || filling_->segments.empty()) return;
   {
     const std::lock_guard lock(mutex_);
-    queued_.emplace_back(std::in_place_type<Buffer>, std::move(*filling_));
+    full_.push_back(std::move(*filling_));
   }
   filling_.reset();
   workQueued_.notify_one();
@@ -166,28 +142,19 @@ void DigestWorker::Submit() {
 void DigestWorker::Run() {
   Sha256 content;
   Ticket contentTicket = 0;
-  Made made(*this);
-  std::vector<std::pair<Ticket, QString>> hashed;
+  std::vector<std::pair<Ticket, QString>> made;
   std::optional<FileJob> fileJob;
   std::optional<FileDigest> file;
   std::vector<unsigned char> piece;
   std::unique_lock lock(mutex_);
   for (;;) {
-    workQueued_.wait(
-        lock, [this, &fileJob] { return stopping_ || !queued_.empty() || !files_.empty() || fileJob; });
+    workQueued_.wait(lock,
+                     [this, &fileJob] { return stopping_ || !full_.empty() || !files_.empty() || fileJob; });
     if (stopping_) return;
-    if (!queued_.empty()) {
-      Job job = std::move(queued_.front());
-      queued_.pop_front();
+    if (!full_.empty()) {
+      Buffer buffer = std::move(full_.front());
+      full_.pop_front();
       lock.unlock();
-      if (Task* task = std::get_if<Task>(&job)) {
-        (*task)(made);
-        lock.lock();
-        ++tasksRun_;
-        resultMade_.notify_all();
-        continue;
-      }
-      Buffer& buffer = std::get<Buffer>(job);
       for (const Segment& segment : buffer.segments) {
         if (segment.ticket != contentTicket) {
           content.Restart();
@@ -195,20 +162,20 @@ void DigestWorker::Run() {
         }
         content.Add(buffer.bytes.data() + segment.begin, segment.end - segment.begin);
         if (!segment.last) continue;
-        if (segment.whole) hashed.emplace_back(segment.ticket, content.HexDigest());
+        if (segment.whole) made.emplace_back(segment.ticket, content.HexDigest());
         contentTicket = 0;
       }
       buffer.bytes.clear();
       buffer.segments.clear();
       lock.lock();
       free_.push_back(std::move(buffer));
-      for (auto& [ticket, digest] : hashed) results_[ticket] = std::move(digest);
-      hashed.clear();
+      for (auto& [ticket, digest] : made) results_[ticket] = std::move(digest);
+      made.clear();
       bufferFree_.notify_one();
       resultMade_.notify_all();
       continue;
     }
-    // A file, one piece at a time: content and tasks queued meanwhile go first.
+    // A file, one piece at a time: content queued meanwhile goes first.
     if (!fileJob) {
       fileJob = std::move(files_.front());
       files_.pop_front();

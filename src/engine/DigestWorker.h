@@ -8,24 +8,17 @@
 // between the buffers, which always go first, so that the hash of a closed
 // output overlaps the writing of the next one instead of holding it up.
 //
-// Tasks queued between the content run on the worker thread in that order,
-// each once the content fed before it is hashed: the manifest's records are
-// made and written there, off the copying thread.
-//
-// One thread feeds, queues tasks and takes results; the worker thread hashes
-// and runs the tasks.
+// One thread feeds and takes results; the worker thread only hashes.
 
 #include <QString>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
 #include <unordered_map>
-#include <variant>
 #include <vector>
 
 class DigestWorker {
@@ -33,7 +26,7 @@ class DigestWorker {
   using Ticket = std::uint64_t;
 
   DigestWorker();
-  // Leaves whatever is still queued unhashed, and its tasks not run.
+  // Leaves whatever is still queued unhashed.
   ~DigestWorker();
   DigestWorker(const DigestWorker&) = delete;
   DigestWorker& operator=(const DigestWorker&) = delete;
@@ -47,25 +40,6 @@ class DigestWorker {
 
   // The file at `path`, as it is when the worker comes to it.
   Ticket HashFile(const QString& path);
-
-  // The content results that a task finds made: all the content fed before it.
-  class Made {
-   public:
-    // The digest of content `ticket`, fed whole before the task, taken once;
-    // empty when there is none.
-    QString Take(Ticket ticket);
-
-   private:
-    friend class DigestWorker;
-    explicit Made(DigestWorker& worker) : worker_(worker) {}
-    DigestWorker& worker_;
-  };
-  using Task = std::function<void(Made& made)>;
-  // Runs `task` on the worker thread after the content fed so far is hashed
-  // (file hashes aside), tasks in the order queued.
-  void Queue(Task task);
-  // Waits until every task queued so far has run.
-  void WaitForTasks();
 
   // Whether the result of `ticket` is there, without waiting.
   bool Ready(Ticket ticket);
@@ -90,8 +64,6 @@ class DigestWorker {
     std::vector<unsigned char> bytes;  // capacity kBufferBytes, size what is used
     std::vector<Segment> segments;
   };
-  // Buffers and tasks, in the order they were handed over.
-  using Job = std::variant<Buffer, Task>;
   struct FileJob {
     Ticket ticket = 0;
     QString path;
@@ -105,20 +77,18 @@ class DigestWorker {
   std::mutex mutex_;
   std::condition_variable workQueued_;
   std::condition_variable bufferFree_;
-  std::condition_variable resultMade_;  // also: a task has run
+  std::condition_variable resultMade_;
   std::deque<Buffer> free_;    // empty buffers
-  std::deque<Job> queued_;     // waiting for the worker, in feeding order
+  std::deque<Buffer> full_;    // waiting for the worker, in feeding order
   std::deque<FileJob> files_;  // waiting for the worker
   std::unordered_map<Ticket, std::optional<QString>> results_;
   std::size_t buffersMade_ = 0;
-  std::uint64_t tasksRun_ = 0;
   bool stopping_ = false;
 
   // The feeding thread's own.
   std::optional<Buffer> filling_;
   Ticket nextTicket_ = 1;
   Ticket feeding_ = 0;  // the content being fed
-  std::uint64_t tasksQueued_ = 0;
 
   std::thread thread_;  // last: it starts once everything above is made
 };

@@ -167,7 +167,7 @@ bool CreateOutputDatabase(SplitPage& page, const QString& path, OutputMode mode)
   const QString made = earlier.value_or(path);
   page.OutputDatabaseMade(made);
   page.m_runAccount.DatabaseMade(made);
-  page.m_manifest.OutputBegun(made, page.m_outputDb);
+  page.m_manifest.OutputBegun(made);
   WriteDatabaseCreatedLine(made);
   page.m_commitLedger.BeginDatabase(page.m_resume.RecordedInCurrent());
   try {

@@ -2,13 +2,10 @@
 
 #include <QDir>
 #include <QJsonDocument>
-#include <utility>
-#include <vector>
 
 #include "engine/ContentDigest.h"
 #include "engine/SourceIdentity.h"
 #include "store/CoreApi.h"
-#include "store/LNDatabase.h"
 #include "store/NoteContent.h"
 
 namespace {
@@ -19,8 +16,8 @@ QJsonValue Id(NOTEID id) { return static_cast<qint64>(id); }
 
 bool RunManifest::Begin(const QString& outputDir, const QString& stamp, const QString& sourcePath,
                         const QString& optionLine, const QJsonObject& selection) {
-  digests_.reset();  // before the file, which its tasks write
   if (file_.isOpen()) file_.close();
+  digests_.reset();
   pending_.clear();
   output_.clear();
   const QString base = QDir(outputDir).filePath(QStringLiteral("Manifest_") + stamp);
@@ -35,18 +32,19 @@ bool RunManifest::Begin(const QString& outputDir, const QString& stamp, const QS
   Opened();
   QJsonObject options = options_;
   options.insert(QStringLiteral("optionLine"), optionLine);
-  WriteNow({{QStringLiteral("record"), QStringLiteral("run")},
-            {QStringLiteral("format"), kFormat},
-            {QStringLiteral("stamp"), stamp},
-            {QStringLiteral("source"), SourceIdentity(sourcePath)},
-            {QStringLiteral("options"), options},
-            {QStringLiteral("selection"), selection}});
+  Write({{QStringLiteral("record"), QStringLiteral("run")},
+         {QStringLiteral("format"), kFormat},
+         {QStringLiteral("stamp"), stamp},
+         {QStringLiteral("source"), SourceIdentity(sourcePath)},
+         {QStringLiteral("options"), options},
+         {QStringLiteral("selection"), selection}});
+  file_.flush();
   return true;
 }
 
 bool RunManifest::Continue(const QString& path, const QString& stamp, const QString& sourcePath) {
-  digests_.reset();  // before the file, which its tasks write
   if (file_.isOpen()) file_.close();
+  digests_.reset();
   pending_.clear();
   output_.clear();
   path_.clear();
@@ -61,9 +59,10 @@ bool RunManifest::Continue(const QString& path, const QString& stamp, const QStr
   if (!file_.seek(wholeEnd)) return false;
   path_ = file_.fileName();
   Opened();
-  WriteNow({{QStringLiteral("record"), QStringLiteral("resume")},
-            {QStringLiteral("stamp"), stamp},
-            {QStringLiteral("source"), SourceIdentity(sourcePath)}});
+  Write({{QStringLiteral("record"), QStringLiteral("resume")},
+         {QStringLiteral("stamp"), stamp},
+         {QStringLiteral("source"), SourceIdentity(sourcePath)}});
+  file_.flush();
   return true;
 }
 
@@ -72,21 +71,14 @@ void RunManifest::Opened() {
   made_.reset();
   closing_.clear();
   committed_.reset();
-  digests_ = std::make_shared<DigestWorker>();
+  digests_ = std::make_unique<DigestWorker>();
 }
 
-void RunManifest::OutputBegun(const QString& path, LNDatabase& db) {
+void RunManifest::OutputBegun(const QString& path) {
   output_ = path;
   ForgetPending();
-  WriteNow({{QStringLiteral("record"), QStringLiteral("output")}, {QStringLiteral("path"), path}});
-  // The records of one commit are written while the copies of the next are
-  // made; they, and whatever was given after them, must be in the file
-  // before that next commit is. A worker gone means this manifest ended.
-  db.SetBeforeCommit([this, worker = std::weak_ptr<DigestWorker>(digests_)] {
-    if (worker.expired()) return;
-    Flush();
-    digests_->WaitForTasks();
-  });
+  Write({{QStringLiteral("record"), QStringLiteral("output")}, {QStringLiteral("path"), path}});
+  file_.flush();
 }
 
 STATUS RunManifest::CopyNote(DBHANDLE source, NOTEID noteId, DBHANDLE output, NOTEID* newNoteId,
@@ -108,7 +100,7 @@ STATUS RunManifest::CopyNote(DBHANDLE source, NOTEID noteId, DBHANDLE output, NO
 }
 
 void RunManifest::Copied(DBHANDLE source, NOTEID sourceId, NOTEID newId, const QString& folder) {
-  if (!digests_) return;  // no manifest open
+  if (!file_.isOpen()) return;
   PendingCopy pending{sourceId, QString(), std::nullopt, QString(), folder};
   if (made_ && made_->sourceId == sourceId && made_->newId == newId) {
     pending.unid = made_->unid;
@@ -138,47 +130,36 @@ void RunManifest::ForgetPending() {
 }
 
 void RunManifest::PassedOver(NOTEID sourceId, const QString& reason, const QString& folder) {
-  if (!digests_) return;
-  digests_->Queue([this, sourceId, reason, folder, output = output_](DigestWorker::Made&) {
-    WriteLine({{QStringLiteral("record"), QStringLiteral("passed")},
-               {QStringLiteral("noteId"), Id(sourceId)},
-               {QStringLiteral("output"), output},
-               {QStringLiteral("folder"), folder},
-               {QStringLiteral("reason"), reason}});
-  });
+  Write({{QStringLiteral("record"), QStringLiteral("passed")},
+         {QStringLiteral("noteId"), Id(sourceId)},
+         {QStringLiteral("output"), output_},
+         {QStringLiteral("folder"), folder},
+         {QStringLiteral("reason"), reason}});
 }
 
 void RunManifest::Oversized(NOTEID sourceId) {
-  WriteNow({{QStringLiteral("record"), QStringLiteral("oversized")},
-            {QStringLiteral("noteId"), Id(sourceId)},
-            {QStringLiteral("output"), output_}});
+  Write({{QStringLiteral("record"), QStringLiteral("oversized")},
+         {QStringLiteral("noteId"), Id(sourceId)},
+         {QStringLiteral("output"), output_}});
+  file_.flush();
 }
 
 void RunManifest::Saved(std::span<const CommitLedger::Copy> copies) {
-  if (!digests_) return;
-  std::vector<std::pair<NOTEID, PendingCopy>> saved;
-  saved.reserve(copies.size());
   for (const CommitLedger::Copy& copy : copies) {
     const auto found = pending_.find(copy.newId);
     if (found == pending_.end()) continue;
-    saved.emplace_back(copy.newId, std::move(found->second));
+    const PendingCopy& pending = found->second;
+    Write({{QStringLiteral("record"), QStringLiteral("document")},
+           {QStringLiteral("noteId"), Id(pending.sourceId)},
+           {QStringLiteral("unid"), pending.unid},
+           {QStringLiteral("sha256"), TakeDigest(pending)},
+           {QStringLiteral("output"), output_},
+           {QStringLiteral("outputNoteId"), Id(copy.newId)},
+           {QStringLiteral("folder"), pending.folder}});
     pending_.erase(found);
   }
-  // Made on the digest thread, where the hashes of these copies are made
-  // already: the task follows their content.
-  digests_->Queue([this, saved = std::move(saved), output = output_](DigestWorker::Made& made) {
-    for (const auto& [newId, pending] : saved) {
-      WriteLine({{QStringLiteral("record"), QStringLiteral("document")},
-                 {QStringLiteral("noteId"), Id(pending.sourceId)},
-                 {QStringLiteral("unid"), pending.unid},
-                 {QStringLiteral("sha256"), pending.digest ? made.Take(*pending.digest) : pending.sha256},
-                 {QStringLiteral("output"), output},
-                 {QStringLiteral("outputNoteId"), Id(newId)},
-                 {QStringLiteral("folder"), pending.folder}});
-    }
-  });
   WriteClosings(false);
-  Flush();
+  file_.flush();
 }
 
 void RunManifest::Lost(std::span<const CommitLedger::Copy> copies) {
@@ -190,8 +171,7 @@ void RunManifest::Lost(std::span<const CommitLedger::Copy> copies) {
     TakeDigest(found->second);
     pending_.erase(found);
   }
-  Flush();
-  if (digests_) digests_->WaitForTasks();
+  file_.flush();
 }
 
 void RunManifest::OutputCommitted(const QString& path) {
@@ -213,7 +193,7 @@ void RunManifest::OutputClosed(const QString& path, std::uint64_t documents, boo
   }
   closing_.push_back({path, documents, digest});
   WriteClosings(false);
-  Flush();
+  file_.flush();
 }
 
 void RunManifest::WriteClosings(bool wait) {
@@ -234,38 +214,18 @@ void RunManifest::WriteClosings(bool wait) {
 }
 
 void RunManifest::End(bool stopped, const QString& writeFailure) {
-  if (!digests_) return;
+  if (!file_.isOpen()) return;
   ForgetPending();
   WriteClosings(true);
   QJsonObject record{{QStringLiteral("record"), QStringLiteral("end")}, {QStringLiteral("stopped"), stopped}};
   if (!writeFailure.isEmpty()) record.insert(QStringLiteral("writeFailure"), writeFailure);
-  WriteNow(record);
-  digests_.reset();
+  Write(record);
   file_.close();
+  digests_.reset();
 }
 
 void RunManifest::Write(const QJsonObject& record) {
-  if (!digests_) return;
-  // Serialised here, so that no JSON object is shared between the threads:
-  // its reference counting lies inside QtCore, out of ThreadSanitizer's sight.
-  QByteArray line = QJsonDocument(record).toJson(QJsonDocument::Compact);
-  line.append('\n');
-  digests_->Queue([this, line = std::move(line)](DigestWorker::Made&) { file_.write(line); });
-}
-
-void RunManifest::Flush() {
-  if (!digests_) return;
-  digests_->Queue([this](DigestWorker::Made&) { file_.flush(); });
-}
-
-void RunManifest::WriteNow(const QJsonObject& record) {
-  if (!digests_) return;
-  Write(record);
-  Flush();
-  digests_->WaitForTasks();
-}
-
-void RunManifest::WriteLine(const QJsonObject& record) {
+  if (!file_.isOpen()) return;
   file_.write(QJsonDocument(record).toJson(QJsonDocument::Compact));
   file_.write("\n", 1);
 }

@@ -4,10 +4,6 @@
 // folder it was saved in or why it was not. Document records are written as
 // the output commits them and the file is flushed then, so that the manifest
 // of a killed run says what its outputs hold. docs/manifest.md describes it.
-//
-// Records are made and written on the digest thread, in the order they are
-// given; a commit of an output waits until those given before it are written
-// and flushed, so that a kill loses the records of one commit at most.
 
 #include <QFile>
 #include <QJsonObject>
@@ -21,8 +17,6 @@
 #include "engine/CommitLedger.h"
 #include "engine/DigestWorker.h"
 #include "store/LNStatus.h"
-
-class LNDatabase;
 
 class RunManifest : public CommitLedger::Observer {
  public:
@@ -43,9 +37,7 @@ class RunManifest : public CommitLedger::Observer {
   // The manifest of the last run begun, also after its end.
   QString Path() const { return path_; }
 
-  // The output at `path`, open as `db`, begins; each commit of `db` first
-  // waits until the records given so far are written and flushed.
-  void OutputBegun(const QString& path, LNDatabase& db);
+  void OutputBegun(const QString& path);
   // NSFDbCopyNote of `noteId` from `source` into `output`, the content hash
   // of the note made from the bytes the copy reads (on the digest thread).
   STATUS CopyNote(DBHANDLE source, NOTEID noteId, DBHANDLE output, NOTEID* newNoteId, WORD* noteClass);
@@ -103,14 +95,7 @@ class RunManifest : public CommitLedger::Observer {
   // Writes the closed records whose hashes are made, in the order closed;
   // with `wait`, all of them.
   void WriteClosings(bool wait);
-  // Queues `record` for the digest thread, after what was given before.
   void Write(const QJsonObject& record);
-  // Queues a flush of what was given so far.
-  void Flush();
-  // Writes and flushes what was given so far, and `record` after it, now.
-  void WriteNow(const QJsonObject& record);
-  // On the digest thread: records made there.
-  void WriteLine(const QJsonObject& record);
 
   QFile file_;
   QString path_;
@@ -120,5 +105,5 @@ class RunManifest : public CommitLedger::Observer {
   std::optional<MadeCopy> made_;
   std::deque<Closing> closing_;
   std::optional<Closing> committed_;  // OutputCommitted's, until OutputClosed
-  std::shared_ptr<DigestWorker> digests_;  // while the manifest is open; last, so it stops first
+  std::unique_ptr<DigestWorker> digests_;  // while the manifest is open
 };

@@ -1,7 +1,5 @@
 #include "store/LNDatabase.h"
 
-#include <utility>
-
 #include "store/LNViewFolderArray.h"
 #include "store/detail/Database.h"
 #include "store/detail/StoreFile.h"
@@ -47,10 +45,6 @@ bool LNDatabase::IsOpen() const { return impl_ && impl_->IsOpen(); }
 LNSTATUS LNDatabase::Close() { return impl_ ? impl_->Close() : LNNOERROR; }
 
 LNSTATUS LNDatabase::Commit() { return impl_ ? impl_->CommitPending() : LNNOERROR; }
-
-void LNDatabase::SetBeforeCommit(std::function<void()> hook) {
-  if (impl_) impl_->SetBeforeCommit(std::move(hook));
-}
 
 LNSTATUS LNDatabase::GetWriteFailure() const { return impl_ ? impl_->WriteFailure() : LNNOERROR; }
 

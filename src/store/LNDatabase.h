@@ -8,7 +8,6 @@
 // A database object is used by one thread at a time.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -43,10 +42,6 @@ class LNDatabase {
   // Commits what is pending now. Close after it writes nothing more to the
   // file, it only flushes it: what the file holds is final from here on.
   LNSTATUS Commit();
-  // Runs `hook` at the start of every commit of this database, the batched
-  // ones within writes and Close's included, so that a writer may make sure
-  // of something before more of its work becomes durable.
-  void SetBeforeCommit(std::function<void()> hook);
 
   // LNNOERROR while every write went well. After a write or commit failed
   // (LNERR_DISK_FULL, LNERR_IO) the uncommitted notes are gone, the file

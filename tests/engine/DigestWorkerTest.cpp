@@ -2,8 +2,7 @@
 // at once, however it falls across the worker's buffers and whatever else
 // is queued; files hash as they are; a manifest whose outputs are hashed
 // while the run goes on still records every closed output, in the order
-// closed, before its end; tasks run after the content fed before them, and
-// an output's commit finds the records given before it in the file.
+// closed, before its end.
 
 #include <gtest/gtest.h>
 
@@ -11,19 +10,14 @@
 #include <QFile>
 #include <QJsonObject>
 #include <QTemporaryDir>
-#include <algorithm>
-#include <chrono>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "StoreTestSupport.h"
 #include "engine/ContentDigest.h"
 #include "engine/DigestWorker.h"
 #include "engine/ManifestContents.h"
 #include "engine/RunManifest.h"
-#include "store/LNDatabase.h"
 
 namespace {
 
@@ -119,48 +113,6 @@ TEST(DigestWorkerTest, ContentsAndFilesQueuedTogetherKeepTheirOwnResults) {
     EXPECT_EQ(worker.Take(it->ticket), it->digest);
 }
 
-// Each task queued right after a content (which may still lie in the buffer
-// being filled) finds that content's hash made, also with a file queued
-// before it; tasks run in the order queued.
-TEST(DigestWorkerTest, ATaskFindsTheContentFedBeforeIt) {
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const QString path = dir.filePath(QStringLiteral("big.nsf"));
-  WriteFile(path, Bytes(3 * 1024 * kKiB, 3));
-  DigestWorker worker;
-  const DigestWorker::Ticket file = worker.HashFile(path);
-  std::vector<QString> expected;
-  std::vector<QString> found;  // the worker's until WaitForTasks
-  unsigned seed = 200;
-  for (const ContentCase& c : kContents) {
-    const std::string bytes = Bytes(c.size, ++seed);
-    const DigestWorker::Ticket ticket = worker.BeginContent();
-    Feed(worker, bytes, c.piece);
-    worker.EndContent(true);
-    expected.push_back(Sha256Of(bytes));
-    worker.Queue([&found, ticket](DigestWorker::Made& made) { found.push_back(made.Take(ticket)); });
-  }
-  worker.WaitForTasks();
-  EXPECT_EQ(found, expected);
-  EXPECT_TRUE(worker.Take(file).has_value());
-}
-
-TEST(DigestWorkerTest, WaitForTasksReturnsOnceEveryQueuedTaskHasRun) {
-  DigestWorker worker;
-  std::vector<int> ran;
-  worker.Queue([&ran](DigestWorker::Made&) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ran.push_back(1);
-  });
-  worker.BeginContent();
-  Feed(worker, Bytes(300 * kKiB, 9), 1000);
-  worker.EndContent(true);
-  worker.Queue([&ran](DigestWorker::Made&) { ran.push_back(2); });
-  worker.WaitForTasks();
-  EXPECT_EQ(ran, (std::vector<int>{1, 2}));
-  worker.WaitForTasks();  // nothing queued: returns at once
-}
-
 TEST(DigestWorkerTest, AWorkerLeftWithWorkQueuedEndsCleanly) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("big.nsf"));
@@ -195,8 +147,7 @@ TEST(RunManifestCloseTest, EveryClosedOutputIsRecordedWithItsFileHashBeforeTheEn
   unsigned seed = 0;
   for (const OutputCase& output : outputs) {
     const QString path = dir.filePath(output.name);
-    LNDatabase unopened;
-    manifest.OutputBegun(path, unopened);
+    manifest.OutputBegun(path);
     if (!output.removed) WriteFile(path, Bytes(output.size, ++seed));
     manifest.OutputClosed(path, seed, output.removed);
   }
@@ -229,65 +180,6 @@ TEST(RunManifestCloseTest, EveryClosedOutputIsRecordedWithItsFileHashBeforeTheEn
   for (std::size_t i = 0; i < outputs.size(); ++i)
     EXPECT_TRUE(closedPaths[static_cast<qsizetype>(i)].contains(outputs[i].name)) << i;
   EXPECT_TRUE(last.contains(QStringLiteral("\"record\":\"end\"")));
-}
-
-// The records of one commit are written on the digest thread while the next
-// copies are made; the next commit of the output must find them in the file,
-// each with its copy's content hash, so that a kill loses one commit's
-// records at most.
-TEST(RunManifestCommitTest, ACommitFindsTheRecordsGivenBeforeItInTheFile) {
-  TempDir dir;
-  const std::string sourcePath = dir.Path("mail.nsf");
-  const Mailbox box = WriteMailbox(sourcePath);
-  Session session;
-  LNDatabase source = session.OpenSource(sourcePath);
-  const std::string outputPath = dir.Path("out.nsf");
-  LNDatabase output = session.CreateOutput(sourcePath, outputPath);
-  const QString outputName = QString::fromStdString(outputPath);
-
-  RunManifest manifest;
-  ASSERT_TRUE(manifest.Begin(QString::fromStdString(dir.dir()), QStringLiteral("1-2-2026-3-4-5"),
-                             QString::fromStdString(sourcePath),
-                             QStringLiteral("Selected option:\tSave selected folders"), QJsonObject()));
-  manifest.OutputBegun(outputName, output);
-  const DBHANDLE from = source.GetDatabaseHandle();
-  const DBHANDLE to = output.GetDatabaseHandle();
-  const auto copy = [&](NOTEID id) {
-    NOTEID newId = 0;
-    WORD noteClass = 0;
-    EXPECT_EQ(manifest.CopyNote(from, id, to, &newId, &noteClass), 0) << id;
-    manifest.Copied(from, id, newId, QStringLiteral("Inbox"));
-    return CommitLedger::Copy{id, newId, 1};
-  };
-
-  std::vector<CommitLedger::Copy> first;
-  for (NOTEID id : {box.hello, box.yearEnd, box.contact}) first.push_back(copy(id));
-  ASSERT_EQ(output.Commit(), LNNOERROR);
-  manifest.Saved(first);
-  manifest.PassedOver(box.contact, QStringLiteral("duplicate"), QStringLiteral("Archive"));
-  copy(box.hello);
-  ASSERT_EQ(output.Commit(), LNNOERROR);
-
-  const std::optional<ManifestContents> contents = ReadManifest(manifest.Path());
-  ASSERT_TRUE(contents);
-  ASSERT_EQ(contents->outputs.size(), 1u);
-  const ManifestOutput& read = contents->outputs.front();
-  ASSERT_EQ(read.documents.size(), first.size());
-  for (const CommitLedger::Copy& made : first) {
-    SCOPED_TRACE(made.sourceId);
-    LNSTATUS status = LNNOERROR;
-    const std::optional<NoteDigest> digest = NoteContentSha256(from, made.sourceId, &status);
-    ASSERT_TRUE(digest);
-    const auto found = std::find_if(read.documents.begin(), read.documents.end(),
-                                    [&made](const ManifestDocument& d) { return d.noteId == made.sourceId; });
-    ASSERT_NE(found, read.documents.end());
-    EXPECT_EQ(found->outputNoteId, made.newId);
-    EXPECT_EQ(found->sha256, digest->sha256);
-    EXPECT_EQ(found->unid, digest->unid);
-  }
-  ASSERT_EQ(contents->passedOver.size(), 1u);
-  EXPECT_EQ(contents->passedOver.front().value(QStringLiteral("noteId")).toInteger(), box.contact);
-  manifest.End(false, QString());
 }
 
 }  // namespace

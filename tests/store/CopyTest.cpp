@@ -205,33 +205,6 @@ TEST_F(CopyTest, RebindingCommitsAndClosesThePreviousDatabase) {
   EXPECT_EQ(store::ListNotes(first, NOTE_CLASS_DOCUMENT), std::vector<NOTEID>({newId}));
 }
 
-// A writer that must make sure of something before its copies become
-// durable is asked before every commit: the batched one within a copy, an
-// explicit one and Close's, each while the copies it commits are pending.
-TEST_F(CopyTest, TheBeforeCommitHookRunsBeforeEveryCommit) {
-  LNDatabase out = session_.CreateOutput(source_, dir_.Path("out.nsf"));
-  NOTEID previous = 0;
-  std::vector<bool> pendingAtHook;
-  out.SetBeforeCommit([&] { pendingAtHook.push_back(previous != 0 && !out.IsNoteCommitted(previous)); });
-  const auto copy = [&] {
-    NOTEID newId = 0;
-    WORD noteClass = 0;
-    EXPECT_EQ(NSFDbCopyNote(db_.GetDatabaseHandle(), box_.hello, out.GetDatabaseHandle(), &newId, &noteClass),
-              0);
-    return newId;
-  };
-  for (int i = 0; i < 10000 && pendingAtHook.empty(); ++i) previous = copy();
-  ASSERT_EQ(pendingAtHook, std::vector<bool>{true}) << "a batch commits within the copies";
-  EXPECT_TRUE(out.IsNoteCommitted(previous));
-
-  previous = copy();
-  ASSERT_EQ(out.Commit(), LNNOERROR);
-  previous = copy();
-  ASSERT_EQ(out.Close(), LNNOERROR);
-  EXPECT_EQ(pendingAtHook, (std::vector<bool>{true, true, true}));
-  EXPECT_TRUE(out.IsNoteCommitted(previous));
-}
-
 TEST_F(CopyTest, SessionMustBeInitialised) {
   LNNotesSession fresh;
   LNDatabase db;

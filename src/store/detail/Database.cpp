@@ -301,7 +301,6 @@ LNSTATUS Database::NoteWritten(std::uint32_t size) {
 }
 
 LNSTATUS Database::Commit() {
-  if (beforeCommit_) beforeCommit_();
   // An open blob handle is a statement in progress, which COMMIT refuses.
   CloseBodyReader();
   CloseBodyWriter();

@@ -21,7 +21,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "store/LNDatetime.h"
@@ -73,7 +72,6 @@ class Database : public std::enable_shared_from_this<Database> {
   // Commits the open transaction, if any, now; the earlier write failure
   // when there was one.
   LNSTATUS CommitPending();
-  void SetBeforeCommit(std::function<void()> hook) { beforeCommit_ = std::move(hook); }
   // Lists every document written from now on in the view "($All)", when the
   // database has one: the upkeep of an output's all-documents index.
   void KeepAllDocumentsView() { keepAllDocumentsView_ = true; }
@@ -250,7 +248,6 @@ class Database : public std::enable_shared_from_this<Database> {
   bool packBodies_ = false;
   std::uint32_t formatVersion_ = 0;  // the file's, read when it opens
   bool inTransaction_ = false;
-  std::function<void()> beforeCommit_;
   std::optional<std::string> storeIdentity_;  // a writer's, see StoreIdentity.h
   Statement pageCount_;                       // prepared on first use, see DatabaseSizing.cpp
   std::uint32_t pageSize_ = 0;
