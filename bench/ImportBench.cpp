@@ -11,8 +11,6 @@
 // Usage: tessaro-import-bench BIN_DIR WORK_DIR [ROUNDS] [GENERATED_MBOX]
 
 #include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +21,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "ChildProcess.h"
 
 namespace fs = std::filesystem;
 
@@ -46,39 +46,14 @@ double Seconds(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double CpuSeconds(const rusage& usage) {
-  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-// CPU time this process has used so far.
-double OwnCpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return CpuSeconds(usage);
-}
-
 // Runs a program; its standard output is kept in `report`.
 Run RunProgram(const std::vector<std::string>& args, const fs::path& output) {
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(out, STDOUT_FILENO);
-    std::vector<char*> argv;
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  Run run{Seconds(start), usage.ru_maxrss / 1024.0, CpuSeconds(usage), std::string()};
+  const ChildRun child = RunChild(args, output.string());
+  Run run{child.seconds, child.peakKb / 1024.0, child.cpuSeconds, std::string()};
   std::ifstream in(output);
   run.report.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "%s %s failed (status %d)\n%s", args[0].c_str(), args[1].c_str(), status,
+  if (child.exitCode != 0) {
+    std::fprintf(stderr, "%s %s failed (exit %d)\n%s", args[0].c_str(), args[1].c_str(), child.exitCode,
                  run.report.c_str());
     std::exit(1);
   }

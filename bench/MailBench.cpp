@@ -7,8 +7,6 @@
 // Usage: tessaro-mail-bench BIN_DIR WORK_DIR [MB] [ROUNDS]
 
 #include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -29,16 +29,6 @@ struct Run {
   double peakMb = 0;
   double cpuSeconds = 0;  // user + system
 };
-
-double CpuSeconds(const timeval& user, const timeval& system) {
-  return static_cast<double>(user.tv_sec + system.tv_sec) + (user.tv_usec + system.tv_usec) / 1e6;
-}
-
-double OwnCpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return CpuSeconds(usage.ru_utime, usage.ru_stime);
-}
 
 // Deterministic numbers for the generated mail.
 class Numbers {
@@ -134,26 +124,12 @@ double Seconds(std::chrono::steady_clock::time_point start) {
 }
 
 Run RunProgram(const std::vector<std::string>& args) {
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, STDOUT_FILENO);
-    std::vector<char*> argv;
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  const Run run{Seconds(start), usage.ru_maxrss / 1024.0, CpuSeconds(usage.ru_utime, usage.ru_stime)};
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "%s failed (status %d)\n", args[1].c_str(), status);
+  const ChildRun child = RunChild(args, "/dev/null");
+  if (child.exitCode != 0) {
+    std::fprintf(stderr, "%s failed (exit %d)\n", args[1].c_str(), child.exitCode);
     std::exit(1);
   }
-  return run;
+  return {child.seconds, child.peakKb / 1024.0, child.cpuSeconds};
 }
 
 // Reads and writes in 1 MiB blocks and flushes to disk, as import and export do.

@@ -27,10 +27,8 @@
 //        tessaro-bench --plain-copy SOURCE TARGET | --sqlite-copy SOURCE TARGET   (one copy, as (a) or (b))
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -42,9 +40,9 @@
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "FolderMailbox.h"
 
-extern char** environ;
 namespace fs = std::filesystem;
 
 namespace {
@@ -97,44 +95,16 @@ struct Series {
   }
 };
 
-double Now() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; }
-
 // Runs a program and measures its wall time, CPU time and peak resident memory.
 // `extraEnvironment`: NAME=VALUE entries added to this process's own.
 Run RunProgram(const std::vector<std::string>& args, const std::string& stdoutPath,
                const std::vector<std::string>& extraEnvironment = {}) {
-  std::vector<char*> envp;
-  for (char** entry = environ; *entry != nullptr; ++entry) envp.push_back(*entry);
-  for (const std::string& entry : extraEnvironment) envp.push_back(const_cast<char*>(entry.c_str()));
-  envp.push_back(nullptr);
-  std::vector<char*> argv;
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
+  const ChildRun child = RunChild(args, stdoutPath, extraEnvironment);
   Run run;
-  const double start = Now();
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) {
-    std::fprintf(stderr, "cannot start %s\n", argv[0]);
-    run.exitCode = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return run;
-  }
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  run.seconds = Now() - start;
-  run.cpuSeconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
-  run.peakKb = usage.ru_maxrss;
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  posix_spawn_file_actions_destroy(&actions);
+  run.seconds = child.seconds;
+  run.cpuSeconds = child.cpuSeconds;
+  run.peakKb = child.peakKb;
+  run.exitCode = child.exitCode;
   return run;
 }
 
@@ -213,7 +183,7 @@ void CopyFileFlushed(const std::string& source, const std::string& target) {
 
 // The copies run as child processes of this program, like the splits, so
 // that every figure counts its process alike and this process stays small: a
-// child started by posix_spawn reports at least its parent's peak memory.
+// child reports at least the memory its parent held when it started.
 Run TimedCopy(const char* how, const fs::path& source, const fs::path& target) {
   static const std::string self = fs::read_symlink("/proc/self/exe").string();
   const Run run = RunProgram({self, how, source.string(), target.string()}, "/dev/null");
