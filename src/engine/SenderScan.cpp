@@ -64,7 +64,7 @@ bool ScanSenderFolder(SenderScanPage& page, NOTEID noteId) {
   return !StopRequested();
 }
 
-void RunSenderScan(SenderScanPage& page) {
+bool RunSenderScan(SenderScanPage& page) {
   CTessaroApp& app = TessaroApp();
   LNNotesSession threadSession;
   threadSession.InitThread();
@@ -89,6 +89,7 @@ void RunSenderScan(SenderScanPage& page) {
     }
   }
   page.SetProgressPosition(page.m_takenItemCount);
+  const bool completed = !StopRequested();
 
   app.m_copiedNoteIds.clear();
   app.m_continue = 1;
@@ -98,4 +99,5 @@ void RunSenderScan(SenderScanPage& page) {
   page.SetProgressVisible(false);
   page.SetStopVisible(false);
   app.m_running = 0;
+  return completed;
 }

@@ -270,6 +270,14 @@ TEST_F(SplitCliFailureTest, EveryFailureHasItsExitCodeReportAndMessage) {
        [](const QJsonObject& report) {
          EXPECT_EQ(report.value(QStringLiteral("signal")).toString(), QStringLiteral("SIGTERM"));
        }},
+      {"sender list stopped by Ctrl-C",
+       [&]() { return SplitStopped({QStringLiteral("--list-senders"), demo, QStringLiteral("--json")}, SIGINT); },
+       130,
+       {QStringLiteral("stopped by SIGINT"), QStringLiteral("only the senders found so far")},
+       [](const QJsonObject& report) {
+         EXPECT_EQ(report.value(QStringLiteral("complete")), QJsonValue(false));
+         EXPECT_EQ(report.value(QStringLiteral("exitCode")).toInt(), 130);
+       }},
       {"source locked by a writer",
        [&]() {
          const QString busy = Path(QStringLiteral("busy.nsf"));

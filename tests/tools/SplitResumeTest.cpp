@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -369,6 +370,15 @@ TEST_F(SplitCliTest, ANameAnotherRunTookIsNeitherMissingNorGoneOnInto) {
   EXPECT_EQ(again.exitCode, 0) << again.out.toStdString();
 }
 
+// Whether a child not yet waited for has exited (or is gone).
+bool Exited(pid_t pid) {
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return true;
+  const QByteArray line = stat.readAll();
+  const qsizetype state = line.lastIndexOf(')') + 2;  // the name may hold spaces and parentheses
+  return state >= 2 && state < line.size() && (line[state] == 'Z' || line[state] == 'X');
+}
+
 // A SIGINT or SIGTERM that comes once the manifest's end record says how the
 // run ended changes nothing: the report and the exit code say what the
 // manifest and the outputs say. The signal is sent as soon as the end record
@@ -412,15 +422,23 @@ TEST_F(SplitCliTest, ASignalAfterTheEndRecordLeavesTheRunsResult) {
       process.start(BinPath(QStringLiteral("tessaro-split")), args + QStringList{out, QStringLiteral("--json")});
       ASSERT_TRUE(process.waitForStarted());
       const auto ended = [&] {
-        QFile file(ManifestIn(out));
-        return file.open(QIODevice::ReadOnly) && file.readAll().contains("\"record\":\"end\"");
+        const QString manifest = ManifestIn(out);
+        QFile file(manifest);
+        return !manifest.isEmpty() && file.open(QIODevice::ReadOnly) &&
+               file.readAll().contains("\"record\":\"end\"");
       };
       while (process.state() == QProcess::Running && !ended()) QThread::usleep(200);
-      if (process.state() == QProcess::Running && ::kill(static_cast<pid_t>(process.processId()), signal) == 0) {
+      // Signals keep coming until the process is gone: through the report,
+      // the closing of the databases and the program's own exit.
+      const pid_t pid = static_cast<pid_t>(process.processId());
+      if (process.state() == QProcess::Running && ::kill(pid, signal) == 0 && !Exited(pid)) {
         ++landed;
         ++landedHere;
       }
-      ASSERT_TRUE(process.waitForFinished(60000));
+      for (QDeadlineTimer deadline(60000); !Exited(pid) && !deadline.hasExpired(); QThread::usleep(50)) {
+        ::kill(pid, signal);
+      }
+      ASSERT_TRUE(process.waitForFinished(1000)) << "still running a minute after the signals";
       ASSERT_EQ(process.exitStatus(), QProcess::NormalExit);
       const QJsonObject report = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
       EXPECT_EQ(process.exitCode(), uninterrupted.exitCode);

@@ -45,23 +45,40 @@ void Fail(const QString& message) {
 
 volatile std::sig_atomic_t g_stopSignal = 0;
 
+// The stop flag a signal clears: the application object's while a run is in
+// hand, none before or after. A signal may come at any moment until the
+// process is gone, after the application object is; the handler must then
+// neither touch it nor look it up (which is not safe in a handler at all).
+std::atomic<std::atomic<std::uint8_t>*> g_stopFlag{nullptr};
+static_assert(std::atomic<std::atomic<std::uint8_t>*>::is_always_lock_free);
+static_assert(std::atomic<std::uint8_t>::is_always_lock_free);
+
 // Ctrl-C and SIGTERM ask the run to stop as the Stop button does: it finishes
 // the document in hand and closes its database.
 void RequestStop(int signal) {
   g_stopSignal = signal;
-  TessaroApp().m_continue = 0;
+  if (std::atomic<std::uint8_t>* flag = g_stopFlag.load()) flag->store(0);
 }
 
-void CatchStopSignals() {
-  std::signal(SIGINT, RequestStop);
-  std::signal(SIGTERM, RequestStop);
-  // A parent may have started us with these blocked: a stop must still reach the run.
-  sigset_t stopSignals;
-  sigemptyset(&stopSignals);
-  sigaddset(&stopSignals, SIGINT);
-  sigaddset(&stopSignals, SIGTERM);
-  pthread_sigmask(SIG_UNBLOCK, &stopSignals, nullptr);
-}
+// Stop signals reach the run while this lives; the caller's application
+// object must outlive it.
+class StopSignalsReachRun {
+ public:
+  explicit StopSignalsReachRun(CTessaroApp& app) {
+    g_stopFlag.store(&app.m_continue);
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
+    // A parent may have started us with these blocked: a stop must still reach the run.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_UNBLOCK, &stopSignals, nullptr);
+  }
+  ~StopSignalsReachRun() { g_stopFlag.store(nullptr); }
+  StopSignalsReachRun(const StopSignalsReachRun&) = delete;
+  StopSignalsReachRun& operator=(const StopSignalsReachRun&) = delete;
+};
 
 // The item whose label path (levels joined by "\") is `path`, below the root.
 TreeItem FindByLabelPath(const FolderTree& tree, const QString& path) {
@@ -204,13 +221,22 @@ int PrintInfo(const SplitOptions& options, const ConsoleFileInfoPage& page) {
 int ListSenders(const SplitOptions& options, const FolderTree& tree) {
   ConsoleSenderPage page;
   page.m_folderTree = &tree;
-  RunSenderScan(page);
+  const bool completed = RunSenderScan(page);
+  // A stop ends the scan early: what was found is still printed, but the
+  // exit code and a line on stderr say the list is not the whole mailbox's.
+  const int exitCode = completed ? kExitOk : g_stopSignal == SIGINT ? kExitInterrupted : kExitTerminated;
   if (options.json) {
-    PrintJson(QJsonObject{{QStringLiteral("senders"), QJsonArray::fromStringList(page.addresses)}});
+    PrintJson(QJsonObject{{QStringLiteral("senders"), QJsonArray::fromStringList(page.addresses)},
+                          {QStringLiteral("complete"), completed},
+                          {QStringLiteral("exitCode"), exitCode}});
   } else {
     for (const QString& address : page.addresses) std::printf("%s\n", qPrintable(address));
   }
-  return kExitOk;
+  if (!completed) {
+    std::fprintf(stderr, "tessaro-split: stopped by %s before the end: the list holds only the senders found so far\n",
+                 g_stopSignal == SIGINT ? "SIGINT" : "SIGTERM");
+  }
+  return exitCode;
 }
 
 // Checks the size and unit as the size page does; sets the page's split size.
@@ -465,7 +491,7 @@ int RunSplitCommand(const SplitOptions& options) {
   BuildFolderTree(app.m_sourcePath, app.m_folders, app.m_folderNames, tree);
   if (!SelectFolders(tree, options)) return kExitBadValue;
   app.m_continue = 1;
-  CatchStopSignals();
+  const StopSignalsReachRun stopSignals(app);
   if (options.action == SplitOptions::Action::ListSenders) return ListSenders(options, tree);
 
   RunReport report;
