@@ -31,10 +31,17 @@ std::uint64_t RunAccount::DocumentsSaved() const {
 QString RunAccount::LossText() const {
   const QString lead = stopped_ ? QStringLiteral("Splitting process for selected file was stopped before it was done")
                                 : QStringLiteral("Splitting process for selected file has been done");
-  return lead + QStringLiteral(", but %1 documents were not saved and %2 databases were not made. See the log: %3")
-                    .arg(DocumentsNotSaved())
-      .arg(notMade_.size())
-      .arg(logPath_);
+  // Only what was lost is named ("0 databases were not made" reads as a loss too), each in its number.
+  QStringList lost;
+  if (const std::uint64_t documents = DocumentsNotSaved(); documents != 0) {
+    lost.append(documents == 1 ? QStringLiteral("1 document was not saved")
+                               : QStringLiteral("%1 documents were not saved").arg(documents));
+  }
+  if (const qsizetype databases = notMade_.size(); databases != 0) {
+    lost.append(databases == 1 ? QStringLiteral("1 database was not made")
+                               : QStringLiteral("%1 databases were not made").arg(databases));
+  }
+  return lead + QStringLiteral(", but %1. See the log: %2").arg(lost.join(QStringLiteral(" and ")), logPath_);
 }
 
 QString RunAccount::EndMessage() const { return LostNothing() ? RunEndMessage(stopped_) : LossText(); }

@@ -415,8 +415,7 @@ TEST_F(FolderSplitTest, PerFolderCreationFailureEndsTheWalkAndStillSummarises) {
   // Not "done successfully": a database was not made.
   ASSERT_EQ(page_.Messages().size(), 1);
   EXPECT_TRUE(page_.Messages()[0].startsWith(QStringLiteral(
-      "Splitting process for selected file has been done, but 0 documents were not saved and 1 databases were "
-      "not made. See the log: ")))
+      "Splitting process for selected file has been done, but 1 database was not made. See the log: ")))
       << page_.Messages()[0].toStdString();
   EXPECT_EQ(page_.MessageStyles(), std::vector{WorkerPage::MessageStyle::Warning});
   EXPECT_EQ(rows.last(), page_.Messages()[0]) << "the log list gets the same row";
@@ -493,8 +492,8 @@ TEST_F(FolderSplitTest, ARunThatLostDocumentsSaysHowManyOncePerDatabase) {
     SCOPED_TRACE(c.name);
     Run(c.singleOutput);
     const QString expected =
-        QStringLiteral("Splitting process for selected file has been done, but %1 documents were not saved and 0 "
-                       "databases were not made. See the log: ")
+        QStringLiteral("Splitting process for selected file has been done, but %1 documents were not saved. "
+                       "See the log: ")
             .arg(c.notSaved);
     ASSERT_FALSE(page_.Messages().isEmpty());
     EXPECT_TRUE(page_.Messages().last().startsWith(expected)) << page_.Messages().last().toStdString();

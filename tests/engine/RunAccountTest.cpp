@@ -27,8 +27,37 @@ TEST(RunAccountTest, ALostDocumentCountsOncePerDatabaseOrOncePerRun) {
     EXPECT_EQ(account.DocumentsNotSaved(), c.expected) << c.name;
     EXPECT_EQ(account.DocumentsSaved(), 5u) << c.name;
     EXPECT_EQ(account.EndStyle(), WorkerPage::MessageStyle::Warning) << c.name;
-    EXPECT_TRUE(account.EndMessage().contains(QStringLiteral("but %1 documents were not saved").arg(c.expected)))
+    EXPECT_TRUE(account.EndMessage().contains(QStringLiteral("but %1 document").arg(c.expected)))
         << c.name;
+  }
+}
+
+// The loss message names only what was lost, each count in its number.
+TEST(RunAccountTest, TheLossMessageNamesWhatWasLostInItsNumber) {
+  struct Case {
+    std::uint64_t notSaved;
+    int notMade;
+    bool stopped;
+    const char* loss;
+  };
+  const Case cases[] = {
+      {1, 0, false, "has been done, but 1 document was not saved. See the log: /logs/run.txt"},
+      {3, 0, false, "has been done, but 3 documents were not saved. See the log: /logs/run.txt"},
+      {0, 1, false, "has been done, but 1 database was not made. See the log: /logs/run.txt"},
+      {2, 2, true,
+       "was stopped before it was done, but 2 documents were not saved and 2 databases were not made. See the log: "
+       "/logs/run.txt"},
+  };
+  for (const Case& c : cases) {
+    RunAccount account;
+    account.Begin(QStringLiteral("/logs/run.txt"));
+    account.DatabaseMade(QStringLiteral("/out/a.nsf"));
+    for (std::uint64_t id = 0; id < c.notSaved; ++id) account.DocumentNotSaved(static_cast<NOTEID>(4 * id + 4));
+    account.DatabaseClosed(1);
+    for (int i = 0; i < c.notMade; ++i) account.DatabaseNotMade(QStringLiteral("/out/b%1.nsf").arg(i));
+    account.End(c.stopped);
+    EXPECT_EQ(account.EndMessage(), QStringLiteral("Splitting process for selected file ") + QLatin1String(c.loss))
+        << c.loss;
   }
 }
 

@@ -49,7 +49,7 @@ std::vector<Case> Cases() {
       {"long caption", QMessageBox::Warning, title + QStringLiteral(" - a caption longer than its text"),
        QStringLiteral("Database not created"), QMessageBox::Ok},
       {"wrapped text", QMessageBox::Warning, title,
-       QStringLiteral("Splitting process for selected file has been done, but 16 documents were not saved and 0 "
+       QStringLiteral("Splitting process for selected file has been done, but 16 documents were not saved and 2 "
                       "databases were not made. See the log: /home/user/.local/share/Orbelworks Tessaro/"
                       "OrbelTessaro_log_16-12-2026-12-38-3.txt"),
        QMessageBox::Ok},

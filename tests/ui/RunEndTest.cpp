@@ -134,8 +134,8 @@ TEST_F(RunEndTest, ADamagedDocumentGivesAWarningNotSuccess) {
   ASSERT_TRUE(SplitInto(page, OutputDir()));
   const auto& message = seam_.Messages().back();
   const QString expected = QStringLiteral(
-                               "Splitting process for selected file has been done, but 1 documents were not saved "
-                               "and 0 databases were not made. See the log: ") +
+                               "Splitting process for selected file has been done, but 1 document was not saved. "
+                               "See the log: ") +
                            RunLog();
   EXPECT_EQ(message.text, expected);
   EXPECT_EQ(message.icon, QMessageBox::Warning);
@@ -157,8 +157,7 @@ TEST_F(RunEndTest, APerFolderRunThatMadeNothingIsAnError) {
   ASSERT_TRUE(PressSplitAndWait(page));
   const auto& message = seam_.Messages().back();
   EXPECT_TRUE(message.text.startsWith(QStringLiteral(
-      "Splitting process for selected file has been done, but 0 documents were not saved and 1 databases were "
-      "not made.")))
+      "Splitting process for selected file has been done, but 1 database was not made. See the log: ")))
       << message.text.toStdString();
   EXPECT_EQ(message.icon, QMessageBox::Critical);
   EXPECT_NE(LogRows(page).last(), QStringLiteral("Splitting process for selected file has been done successfully"));
