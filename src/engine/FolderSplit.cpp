@@ -110,6 +110,16 @@ void WalkTakenFolders(OutputSplitPage& page, const SelectionRule& rule, PerFolde
   page.SetProgressPosition(page.m_takenItemCount);
 }
 
+// A range whose database the interrupted run could not make: a resumed run
+// does not make it now under another name, and the range is skipped again,
+// for the same reason, so the run ends as the uninterrupted one would have.
+void SkipRangeNotMadeBefore(OutputSplitPage& page, const RunResume::NotMade& notMade) {
+  page.AddLogRow(QStringLiteral("Database not created by the interrupted run: ") + notMade.path);
+  WriteDatabaseFailedLine();
+  page.m_creationFailure = notMade.reason;
+  ReportDatabaseNotMade(page, notMade.path);
+}
+
 }  // namespace
 
 void RunOneDatabaseSplit(OutputSplitPage& page) {
@@ -160,11 +170,15 @@ void RunPerRangeSplit(OutputSplitPage& page) {
     page.m_currentRange = static_cast<std::int32_t>(i);
     const QString stamp = RunStamp(Clock::Now());
     WriteStartTimeLine(stamp);
+    if (const std::optional<RunResume::NotMade> notMade = page.m_resume.PassOutputNotMade()) {
+      SkipRangeNotMadeBefore(page, *notMade);
+      continue;
+    }
     // A resumed run opens the interrupted run's databases again under their names.
     const QString path = page.m_resume.UpcomingOutput().value_or(
         OutputDatabasePath(page.m_outputDir, QStringLiteral("SplitDaterange") + QString::number(i) + stamp));
     page.AddLogRow(QStringLiteral("Creating NSF Database: ") + path);
-    if (!CreateOutputDatabase(page, path, OutputMode::PerRange)) {
+    if (!CreateOutputDatabase(page, path, OutputMode::PerRange, static_cast<int>(i))) {
       WriteDatabaseFailedLine();
       page.AddLogRow(QStringLiteral("Database not created"));
       ReportDatabaseNotMade(page, path);

@@ -9,6 +9,12 @@ NOTEID IdOf(const QJsonObject& record, const char* key) {
   return static_cast<NOTEID>(record.value(QLatin1String(key)).toInteger());
 }
 
+std::optional<int> RangeOf(const QJsonObject& record) {
+  const QJsonValue range = record.value(QStringLiteral("range"));
+  if (range.isUndefined()) return std::nullopt;
+  return range.toInt();
+}
+
 ManifestOutput* OutputNamed(ManifestContents& contents, const QString& path) {
   for (auto it = contents.outputs.rbegin(); it != contents.outputs.rend(); ++it) {
     if (it->path == path) return &*it;
@@ -23,10 +29,12 @@ bool TakeRecord(ManifestContents& contents, const QJsonObject& record) {
     if (ManifestOutput* earlier = OutputNamed(contents, record.value(QStringLiteral("path")).toString())) {
       earlier->closed = false;  // opened again by a resumed run, or made at last
       earlier->notMade = false;
+      if (!earlier->range) earlier->range = RangeOf(record);
       return true;
     }
     ManifestOutput output;
     output.path = record.value(QStringLiteral("path")).toString();
+    output.range = RangeOf(record);
     contents.outputs.push_back(output);
     return true;
   }
@@ -55,6 +63,8 @@ bool TakeRecord(ManifestContents& contents, const QJsonObject& record) {
   }
   if (kind == QLatin1String("notMade")) {
     output->notMade = true;
+    output->notMadeReason = record.value(QStringLiteral("reason")).toString();
+    if (!output->range) output->range = RangeOf(record);
     return true;
   }
   if (kind == QLatin1String("oversized")) {
@@ -73,6 +83,16 @@ bool TakeRecord(ManifestContents& contents, const QJsonObject& record) {
 }
 
 }  // namespace
+
+bool ManifestContents::RangesNamed() const {
+  bool named = false;
+  for (const ManifestOutput& output : outputs) {
+    if (output.removed) continue;
+    if (!output.range) return false;
+    named = true;
+  }
+  return named;
+}
 
 std::optional<ManifestContents> ReadManifest(const QString& path) {
   QFile file(path);

@@ -25,6 +25,10 @@ struct ManifestOutput {
   bool removed = false;                     // closed holding nothing, and removed
   bool holdsOversized = false;              // a size part given a document larger than a part
   bool notMade = false;                     // named, then could not be made: the name is not the run's
+  QString notMadeReason;
+  // One database per range: the index of the range it was made for. Older
+  // manifests do not name it: their outputs follow the ranges in order.
+  std::optional<int> range;
   std::uint64_t closedDocuments = 0;
   QString sha256;  // of the file after close
 
@@ -46,6 +50,10 @@ struct ManifestContents {
   // Lines that are not records, and records out of place: a manifest cut
   // short mid-line or damaged.
   QStringList faults;
+
+  // Every output that was not removed names its range (one database per
+  // range): the outputs are found by range, not by the order they were made.
+  bool RangesNamed() const;
 
   QJsonObject Source() const { return run.value(QStringLiteral("source")).toObject(); }
   QJsonObject Options() const { return run.value(QStringLiteral("options")).toObject(); }

@@ -180,7 +180,7 @@ QString ShortenToUtf8Bytes(const QString& text, int bytes) {
   return text.left(end);
 }
 
-bool CreateOutputDatabase(SplitPage& page, const QString& path, OutputMode mode) {
+bool CreateOutputDatabase(SplitPage& page, const QString& path, OutputMode mode, std::optional<int> range) {
   CTessaroApp& app = TessaroApp();
   if (mode == OutputMode::PerFolder) {
     CloseContactFolder(page);
@@ -191,7 +191,7 @@ bool CreateOutputDatabase(SplitPage& page, const QString& path, OutputMode mode)
   const QString made = earlier.value_or(path);
   // Named before the file is made: a kill in between leaves no output that
   // the manifest does not name.
-  page.m_manifest.OutputBegun(made);
+  page.m_manifest.OutputBegun(made, range);
   const LNSTATUS status = earlier ? ReopenOutput(page, *earlier) : MakeOutput(page, path);
   if (status != LNNOERROR) {
     page.m_creationFailure = OutputCreationFailureText(status, made);

@@ -2,6 +2,7 @@
 // Naming, creating and preparing the output databases of a split.
 
 #include <QString>
+#include <optional>
 
 class SplitPage;
 
@@ -37,7 +38,10 @@ enum class OutputMode { OneDatabase, PerRange, PerFolder, PerSize };
 // database before it is made, and says so when it could not be. Returns false
 // when the database could not be created, keeping why in
 // page.m_creationFailure; the caller reports that, then calls ReportDatabaseNotMade.
-bool CreateOutputDatabase(SplitPage& page, const QString& path, OutputMode mode);
+// `range`: the date range the database is for (one database per range), named
+// in the manifest with it.
+bool CreateOutputDatabase(SplitPage& page, const QString& path, OutputMode mode,
+                          std::optional<int> range = std::nullopt);
 // After the caller's own rows for a database that was not made: a row with
 // the reason, and the page told of the database and its reason.
 void ReportDatabaseNotMade(SplitPage& page, const QString& path);

@@ -76,18 +76,26 @@ void RunManifest::Opened() {
   digests_ = std::make_unique<DigestWorker>();
 }
 
-void RunManifest::OutputBegun(const QString& path) {
+void RunManifest::OutputBegun(const QString& path, std::optional<int> range) {
   output_ = path;
+  outputRange_ = range;
   ForgetPending();
-  Write({{QStringLiteral("record"), QStringLiteral("output")}, {QStringLiteral("path"), path}});
+  QJsonObject record{{QStringLiteral("record"), QStringLiteral("output")}, {QStringLiteral("path"), path}};
+  if (range) record.insert(QStringLiteral("range"), *range);
+  Write(record);
   file_.flush();
 }
 
 void RunManifest::OutputNotMade(const QString& path, const QString& reason) {
-  if (output_ == path) output_.clear();
-  Write({{QStringLiteral("record"), QStringLiteral("notMade")},
-         {QStringLiteral("path"), path},
-         {QStringLiteral("reason"), reason}});
+  QJsonObject record{{QStringLiteral("record"), QStringLiteral("notMade")},
+                     {QStringLiteral("path"), path},
+                     {QStringLiteral("reason"), reason}};
+  if (output_ == path && outputRange_) record.insert(QStringLiteral("range"), *outputRange_);
+  if (output_ == path) {
+    output_.clear();
+    outputRange_.reset();
+  }
+  Write(record);
   file_.flush();
 }
 

@@ -38,8 +38,10 @@ class RunManifest : public CommitLedger::Observer {
   QString Path() const { return path_; }
 
   // Names the output at `path` before it is made or opened again, so that
-  // no output of a killed run lies beside the manifest unnamed.
-  void OutputBegun(const QString& path);
+  // no output of a killed run lies beside the manifest unnamed. `range`: the
+  // date range it is for (one database per range), so that a resumed run
+  // finds each range's output also when one range's could not be made.
+  void OutputBegun(const QString& path, std::optional<int> range = std::nullopt);
   // The output named last could not be made; whatever lies under its name
   // is not this run's.
   void OutputNotMade(const QString& path, const QString& reason);
@@ -109,6 +111,7 @@ class RunManifest : public CommitLedger::Observer {
   QString path_;
   QJsonObject options_;
   QString output_;                                   // the output being written
+  std::optional<int> outputRange_;                   // its date range, for one database per range
   std::unordered_map<NOTEID, PendingCopy> pending_;  // by note ID in the output
   std::optional<MadeCopy> made_;
   std::deque<Closing> closing_;

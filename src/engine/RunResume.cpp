@@ -8,6 +8,10 @@
 void RunResume::Load(const QString& manifestPath, const ManifestContents& contents) {
   *this = RunResume();
   manifestPath_ = manifestPath;
+  if (contents.RangesNamed()) {
+    LoadByRange(contents);
+    return;
+  }
   for (const ManifestOutput& output : contents.outputs) {
     // A stopped run removes the output it had begun when nothing was saved
     // in it yet: the resumed run makes that one anew.
@@ -15,7 +19,7 @@ void RunResume::Load(const QString& manifestPath, const ManifestContents& conten
     // A name that could not be made gave way to the next one (another run
     // took it meanwhile): what lies under it is not this run's.
     if (output.notMade) continue;
-    Output earlier{output.path, {}, output.holdsOversized, output.MayBeUnmade()};
+    Output earlier{output.path, {}, output.holdsOversized, output.MayBeUnmade(), std::nullopt};
     for (const ManifestDocument& document : output.documents)
       earlier.saved[document.noteId] = document.outputNoteId;
     if (!outputs_.empty()) outputs_.back().takesNoMore = true;
@@ -23,21 +27,49 @@ void RunResume::Load(const QString& manifestPath, const ManifestContents& conten
   }
 }
 
+void RunResume::LoadByRange(const ManifestContents& contents) {
+  for (const ManifestOutput& output : contents.outputs) {
+    // Left empty by a stop and removed: the resumed run makes it anew.
+    if (output.removed || !output.range || *output.range < 0) continue;
+    const auto range = static_cast<std::size_t>(*output.range);
+    if (range >= outputs_.size()) outputs_.resize(range + 1);
+    Output& slot = outputs_[range];
+    slot = Output{output.path, {}, false, output.MayBeUnmade(), std::nullopt};
+    if (output.notMade) slot.notMadeReason = output.notMadeReason;
+    for (const ManifestDocument& document : output.documents)
+      slot.saved[document.noteId] = document.outputNoteId;
+  }
+}
+
 const RunResume::Output* RunResume::Current() const {
   return taken_ == 0 || taken_ > outputs_.size() ? nullptr : &outputs_[taken_ - 1];
+}
+
+const RunResume::Output* RunResume::Upcoming() const {
+  return taken_ < outputs_.size() ? &outputs_[taken_] : nullptr;
 }
 
 std::optional<QString> RunResume::NextOutput() {
   unrecorded_.clear();
   reached_.clear();
   ++taken_;
-  if (const Output* output = Current()) return output->path;
+  const Output* output = Current();
+  if (output && output->GoesOnInto()) return output->path;
   return std::nullopt;
 }
 
 std::optional<QString> RunResume::UpcomingOutput() const {
-  if (taken_ < outputs_.size()) return outputs_[taken_].path;
+  const Output* output = Upcoming();
+  if (output && output->GoesOnInto()) return output->path;
   return std::nullopt;
+}
+
+std::optional<RunResume::NotMade> RunResume::PassOutputNotMade() {
+  const Output* output = Upcoming();
+  if (!output || !output->notMadeReason) return std::nullopt;
+  NotMade notMade{output->path, *output->notMadeReason};
+  NextOutput();
+  return notMade;
 }
 
 bool RunResume::CurrentMayBeUnmade() const {

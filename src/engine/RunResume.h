@@ -8,7 +8,9 @@
 // record (a kill between the commit and its record) are the output's highest
 // note IDs, so they are the next copies of the walk: they are taken as made.
 // A split by size asks besides where the interrupted run ended each part,
-// since a reopened part's file no longer says where it once stood.
+// since a reopened part's file no longer says where it once stood. One
+// database per range finds each range's output by the range the manifest
+// names with it, since a range whose database could not be made has none.
 
 #include <QString>
 #include <cstdint>
@@ -40,6 +42,15 @@ class RunResume {
   std::optional<QString> NextOutput();
   // The path of the output that NextOutput will give, without taking it.
   std::optional<QString> UpcomingOutput() const;
+  // The next range's database, which the interrupted run could not make
+  // (its name was taken): passed over, with the path and the reason
+  // recorded then, so the range stays skipped as it was. nullopt, and
+  // nothing passed over, otherwise.
+  struct NotMade {
+    QString path;
+    QString reason;
+  };
+  std::optional<NotMade> PassOutputNotMade();
   // The current output may never have been made, or been left half made:
   // the first run named it and recorded nothing in it (killed meanwhile).
   // What lies under its name, holding no document, is made anew.
@@ -67,12 +78,19 @@ class RunResume {
 
  private:
   struct Output {
-    QString path;
+    QString path;                              // empty: a range the resumed run makes its database for
     std::unordered_map<NOTEID, NOTEID> saved;  // source note ID -> output note ID
     bool takesNoMore = false;
     bool mayBeUnmade = false;
+    std::optional<QString> notMadeReason;  // the interrupted run could not make it
+
+    // The interrupted run made it: the resumed run opens it again.
+    bool GoesOnInto() const { return !path.isEmpty() && !notMadeReason; }
   };
   const Output* Current() const;
+  const Output* Upcoming() const;
+  // One output per range, at the range's index.
+  void LoadByRange(const ManifestContents& contents);
 
   QString manifestPath_;
   std::vector<Output> outputs_;

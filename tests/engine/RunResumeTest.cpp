@@ -173,4 +173,88 @@ TEST(RunResumeTest, OutputsNamedBeforeTheyAreMadeAreToldFromOnesMadeAndOnesNever
   }
 }
 
+// One database per range names each output's range, so a range whose
+// database could not be made (its name taken) shifts no later range onto
+// another range's database: each range finds its own, or is skipped again
+// for the reason recorded, or, never reached or left empty, makes one anew.
+TEST(RunResumeTest, OneDatabasePerRangeFindsEachRangesOutputByItsRange) {
+  const char* const run = R"({"record":"run","format":1,"stamp":"s","source":{},"options":{}})";
+  const auto output = [](const char* path, int range) {
+    return QStringLiteral(R"({"record":"output","path":"%1","range":%2})")
+        .arg(QLatin1String(path))
+        .arg(range);
+  };
+  const auto document = [](const char* path, int noteId) {
+    return QStringLiteral(R"({"record":"document","noteId":%1,"outputNoteId":%2,"output":"%3","folder":"f"})")
+        .arg(noteId)
+        .arg(noteId + 90)
+        .arg(QLatin1String(path));
+  };
+  const QString notMadeA = QStringLiteral(
+      R"({"record":"notMade","path":"a.nsf","range":0,"reason":"a file named a.nsf exists already"})");
+  const QString removedB =
+      QStringLiteral(R"({"record":"closed","path":"b.nsf","documents":0,"removed":true})");
+  const QString resumed = QStringLiteral(R"({"record":"resume","stamp":"t","source":{}})");
+  const QString stopped = QStringLiteral(R"({"record":"end","stopped":true})");
+
+  // Per range, in order: the interrupted run's database gone on into, or the
+  // one it could not make; neither: the resumed run makes one.
+  struct Range {
+    const char* goneOnInto;
+    const char* notMade;
+    std::uint64_t recorded = 0;  // the documents the manifest records in it
+  };
+  struct Case {
+    const char* name;
+    QStringList records;
+    std::vector<Range> ranges;
+  };
+  const Case cases[] = {
+      {"the first range's database not made, killed in the second range",
+       {output("a.nsf", 0), notMadeA, output("b.nsf", 1), document("b.nsf", 10)},
+       {{nullptr, "a.nsf"}, {"b.nsf", nullptr, 1}, {nullptr, nullptr}}},
+      {"the first not made, the second left empty by a stop and removed",
+       {output("a.nsf", 0), notMadeA, output("b.nsf", 1), removedB, stopped},
+       {{nullptr, "a.nsf"}, {nullptr, nullptr}, {nullptr, nullptr}}},
+      {"resumed once, stopped again in the third range",
+       {output("a.nsf", 0), notMadeA, output("b.nsf", 1), document("b.nsf", 10), resumed, output("b.nsf", 1),
+        document("b.nsf", 20), output("c.nsf", 2), document("c.nsf", 30), stopped},
+       {{nullptr, "a.nsf"}, {"b.nsf", nullptr, 2}, {"c.nsf", nullptr, 1}, {nullptr, nullptr}}},
+      {"every database made",
+       {output("a.nsf", 0), document("a.nsf", 10), output("b.nsf", 1)},
+       {{"a.nsf", nullptr, 1}, {"b.nsf", nullptr}, {nullptr, nullptr}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("m.jsonl"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write((QStringList{QLatin1String(run)} + c.records).join(QLatin1Char('\n')).toUtf8() + '\n');
+    file.close();
+    const std::optional<ManifestContents> contents = ReadManifest(path);
+    ASSERT_TRUE(contents);
+    EXPECT_TRUE(contents->faults.isEmpty()) << contents->faults.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(contents->RangesNamed());
+    RunResume resume;
+    resume.Load(path, *contents);
+    for (std::size_t i = 0; i < c.ranges.size(); ++i) {
+      SCOPED_TRACE(i);
+      const Range& range = c.ranges[i];
+      const std::optional<RunResume::NotMade> notMade = resume.PassOutputNotMade();
+      ASSERT_EQ(notMade.has_value(), range.notMade != nullptr);
+      if (notMade) {
+        EXPECT_EQ(notMade->path, QLatin1String(range.notMade));
+        EXPECT_EQ(notMade->reason, QStringLiteral("a file named a.nsf exists already"));
+        continue;
+      }
+      const std::optional<QString> expected =
+          range.goneOnInto ? std::optional<QString>(QLatin1String(range.goneOnInto)) : std::nullopt;
+      EXPECT_EQ(resume.UpcomingOutput(), expected);
+      EXPECT_EQ(resume.NextOutput(), expected);
+      EXPECT_EQ(resume.RecordedInCurrent(), range.recorded);
+    }
+  }
+}
+
 }  // namespace

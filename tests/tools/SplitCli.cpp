@@ -1,6 +1,7 @@
 #include "SplitCli.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -37,6 +38,19 @@ void ExpectFinished(const Result& run, const std::string& name) {
   EXPECT_EQ(run.exitCode, damaged ? 9 : 0) << name << ": " << run.err.toStdString();
   EXPECT_TRUE(report.value(QStringLiteral("databasesNotMade")).toArray().isEmpty()) << name;
   EXPECT_EQ(report.value(QStringLiteral("exitCode")).toInt(), run.exitCode) << name;
+}
+
+QString Stamp(const QDateTime& time) {
+  return QString::asprintf("%d-%d-%d-%d-%d-%d", time.date().day(), time.date().month(), time.date().year(),
+                           time.time().hour(), time.time().minute(), time.time().second());
+}
+
+void TakeNames(const QString& dir, const QString& prefix) {
+  const QDateTime now = QDateTime::currentDateTime();
+  for (int s = -2; s < 60; ++s) {
+    QFile taken(QDir(dir).filePath(prefix + Stamp(now.addSecs(s)) + QStringLiteral(".nsf")));
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+  }
 }
 
 QTemporaryDir* SplitCliTest::demoDir_ = nullptr;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
@@ -31,6 +32,12 @@ qint64 Count(const QJsonObject& report, const char* key);
 // A run that went to its end made every database it tried: 0 when nothing was
 // damaged, else 9 with the damage counted.
 void ExpectFinished(const Result& run, const std::string& name);
+
+// The run stamp of a moment, as output names carry it.
+QString Stamp(const QDateTime& time);
+// Takes the output names `prefix` + stamp for the next minute, so that the
+// run cannot make that database.
+void TakeNames(const QString& dir, const QString& prefix);
 
 class SplitCliTest : public ::testing::Test {
  protected:

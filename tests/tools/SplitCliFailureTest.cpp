@@ -101,22 +101,6 @@ class Writer {
   bool ready_ = false;
 };
 
-// The run stamp of a moment, as output names carry it.
-QString Stamp(const QDateTime& time) {
-  return QString::asprintf("%d-%d-%d-%d-%d-%d", time.date().day(), time.date().month(), time.date().year(),
-                           time.time().hour(), time.time().minute(), time.time().second());
-}
-
-// Takes the output names `prefix` + stamp for the next minute, so that the
-// run cannot make that database.
-void TakeNames(const QString& dir, const QString& prefix) {
-  const QDateTime now = QDateTime::currentDateTime();
-  for (int s = -2; s < 60; ++s) {
-    QFile taken(QDir(dir).filePath(prefix + Stamp(now.addSecs(s)) + QStringLiteral(".nsf")));
-    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
-  }
-}
-
 // Links into nowhere under the names a per-folder run would give: the names
 // look free, so the run does not move on to a numbered one, yet no file can
 // be made there.

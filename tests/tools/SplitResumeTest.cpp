@@ -78,6 +78,10 @@ struct ModeCase {
   // parts of the smallest split size) or "demo.nsf" (the small demo: a
   // database per folder takes time enough to be interrupted).
   const char* mailbox;
+  // An output name taken in each output folder before each run (one range's
+  // database that cannot be made, the run going on with the next range);
+  // null: none.
+  const char* takenName = nullptr;
 };
 
 void PrintTo(const ModeCase& mode, std::ostream* out) { *out << mode.name; }
@@ -117,6 +121,32 @@ class SplitResumeTest : public SplitCliTest, public ::testing::WithParamInterfac
                    senders.Json().value(QStringLiteral("senders")).toArray().first().toString());
     }
     return args << Source() << out << QStringLiteral("--json");
+  }
+
+  // Takes the mode's taken name in `out` for the next minute, before a run.
+  void TakeName(const QString& out) {
+    if (GetParam().takenName) TakeNames(out, QLatin1String(GetParam().takenName));
+  }
+
+  // The run went to its end: every database made, or with a name taken, that
+  // one range skipped and said so (and no other).
+  void ExpectEnded(const Result& run, const std::string& name) {
+    if (!GetParam().takenName) {
+      ExpectFinished(run, name);
+      return;
+    }
+    const QJsonObject report = run.Json();
+    EXPECT_EQ(run.exitCode, 9) << name << ": " << run.err.toStdString();
+    EXPECT_EQ(report.value(QStringLiteral("databasesNotMade")).toArray().size(), 1) << name;
+    const QJsonArray skipped = report.value(QStringLiteral("rangesSkipped")).toArray();
+    ASSERT_EQ(skipped.size(), 1) << name;
+    EXPECT_EQ(skipped[0].toObject().value(QStringLiteral("range")).toInt(), 0) << name;
+    EXPECT_TRUE(skipped[0]
+                    .toObject()
+                    .value(QStringLiteral("reason"))
+                    .toString()
+                    .contains(QStringLiteral("exists already")))
+        << name;
   }
 
   // Starts the split and sends `signal` once `grown` (the run's manifest or
@@ -163,8 +193,9 @@ QTemporaryDir* SplitResumeTest::mailboxes_ = nullptr;
 TEST_P(SplitResumeTest, AResumedRunEndsWithTheOutputsOfAnUninterruptedOne) {
   const QString whole = dir_.filePath(QStringLiteral("whole"));
   QDir().mkpath(whole);
+  TakeName(whole);
   const Result uninterrupted = Split(Args(whole));
-  ExpectFinished(uninterrupted, GetParam().name);
+  ExpectEnded(uninterrupted, GetParam().name);
   const QString wholeManifest = ManifestIn(whole);
   const std::set<Filed> expected = FiledDocuments(wholeManifest);
   ASSERT_GT(expected.size(), 10u);
@@ -192,6 +223,7 @@ TEST_P(SplitResumeTest, AResumedRunEndsWithTheOutputsOfAnUninterruptedOne) {
     const QString out =
         dir_.filePath(QString::fromLatin1(point.name).replace(QLatin1Char(' '), QLatin1Char('_')));
     QDir().mkpath(out);
+    TakeName(out);
     const bool byLog = point.progress == Progress::RunLog;
     const auto grown = [&] { return byLog ? RunLogIn(out + QStringLiteral("-xdg")) : ManifestIn(out); };
     const qint64 bytes =
@@ -201,7 +233,7 @@ TEST_P(SplitResumeTest, AResumedRunEndsWithTheOutputsOfAnUninterruptedOne) {
     RecoverOutputs(out);
     const QString manifest = ManifestIn(out);
     const Result resumed = Split({QStringLiteral("--resume"), manifest, QStringLiteral("--json")});
-    ExpectFinished(resumed, point.name);
+    ExpectEnded(resumed, point.name);
     // The rows name the databases the run went on into, not names never made.
     QStringList outputs;
     for (const QJsonValue& output : resumed.Json().value(QStringLiteral("outputs")).toArray())
@@ -465,6 +497,15 @@ INSTANTIATE_TEST_SUITE_P(
                                 QStringLiteral("--range"), QStringLiteral("2020-01-01..2020-12-31"),
                                 QStringLiteral("--range"), QStringLiteral("2021-01-01..2022-12-31")},
                                "many.nsf"},
+                      // Range 0's database cannot be made: the run goes on with range 1, and a
+                      // stop comes in range 1 or 2.
+                      ModeCase{"per_range_first_not_made",
+                               {QStringLiteral("--mode"), QStringLiteral("per-range"),
+                                QStringLiteral("--range"), QStringLiteral("2020-01-01..2020-12-31"),
+                                QStringLiteral("--range"), QStringLiteral("2021-01-01..2021-12-31"),
+                                QStringLiteral("--range"), QStringLiteral("2022-01-01..2022-12-31")},
+                               "many.nsf",
+                               "SplitDaterange0"},
                       ModeCase{"sender",
                                {QStringLiteral("--mode"), QStringLiteral("sender"),
                                 QStringLiteral("--sender"), QStringLiteral("SENDER")},

@@ -153,31 +153,60 @@ class Checker {
       CheckAccountingAcrossParts(contents, kept, plan);
       return;
     }
+    if (contents.RangesNamed()) {
+      CheckAccountingByRange(contents, plan);
+      return;
+    }
     if (plan.outputs.size() != kept.size()) {
       Differ(QStringLiteral("outputs differ"),
              QStringLiteral("the run's options make %1 outputs of the source, the manifest names %2")
                  .arg(plan.outputs.size())
                  .arg(kept.size()));
     }
-    for (std::size_t i = 0; i < std::min(plan.outputs.size(), kept.size()); ++i) {
-      const ManifestOutput& output = *kept[i];
-      const std::set<NOTEID> accounted = AccountedIn(contents, output);
-      const std::set<NOTEID> planned(plan.outputs[i].documentIds.begin(), plan.outputs[i].documentIds.end());
-      for (const NOTEID id : planned) {
-        if (accounted.count(id) != 0) continue;
-        Differ(QStringLiteral("document not accounted for"),
-               QStringLiteral(
-                   "%1: note %2 of the source is selected for it but neither saved there nor said why%3")
-                   .arg(output.path)
-                   .arg(id)
-                   .arg(contents.stopped ? QStringLiteral(" (the run was stopped)") : QString()));
-      }
-      for (const ManifestDocument& document : output.documents) {
-        if (planned.count(document.noteId) == 0) {
-          Differ(QStringLiteral("document not selected"),
-                 QStringLiteral("%1: %2 is not selected for it by the run's options")
-                     .arg(output.path, Name(document)));
-        }
+    for (std::size_t i = 0; i < std::min(plan.outputs.size(), kept.size()); ++i)
+      CheckAccountingOf(contents, *kept[i], plan.outputs[i]);
+  }
+
+  // One database per range: each range's output, found by the range it
+  // names. A range whose database could not be made has the record that
+  // says so instead, which accounts for its documents.
+  void CheckAccountingByRange(const ManifestContents& contents, const RunPlan& plan) {
+    std::map<int, const ManifestOutput*> byRange;
+    for (const ManifestOutput& output : contents.outputs) {
+      if (!output.removed) byRange[*output.range] = &output;
+    }
+    const bool rangesFit =
+        byRange.begin()->first >= 0 && byRange.rbegin()->first < static_cast<int>(plan.outputs.size());
+    if (byRange.size() != plan.outputs.size() || !rangesFit) {
+      Differ(QStringLiteral("outputs differ"),
+             QStringLiteral("the run's options make %1 outputs of the source, the manifest names %2 ranges")
+                 .arg(plan.outputs.size())
+                 .arg(byRange.size()));
+    }
+    for (const auto& [range, output] : byRange) {
+      if (range < 0 || range >= static_cast<int>(plan.outputs.size()) || output->notMade) continue;
+      CheckAccountingOf(contents, *output, plan.outputs[static_cast<std::size_t>(range)]);
+    }
+  }
+
+  void CheckAccountingOf(const ManifestContents& contents, const ManifestOutput& output,
+                         const PlannedOutput& plannedOutput) {
+    const std::set<NOTEID> accounted = AccountedIn(contents, output);
+    const std::set<NOTEID> planned(plannedOutput.documentIds.begin(), plannedOutput.documentIds.end());
+    for (const NOTEID id : planned) {
+      if (accounted.count(id) != 0) continue;
+      Differ(QStringLiteral("document not accounted for"),
+             QStringLiteral(
+                 "%1: note %2 of the source is selected for it but neither saved there nor said why%3")
+                 .arg(output.path)
+                 .arg(id)
+                 .arg(contents.stopped ? QStringLiteral(" (the run was stopped)") : QString()));
+    }
+    for (const ManifestDocument& document : output.documents) {
+      if (planned.count(document.noteId) == 0) {
+        Differ(QStringLiteral("document not selected"),
+               QStringLiteral("%1: %2 is not selected for it by the run's options")
+                   .arg(output.path, Name(document)));
       }
     }
   }
