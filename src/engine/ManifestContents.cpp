@@ -2,8 +2,24 @@
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QSet>
 
 namespace {
+
+// Gives equal texts one shared copy: folder names, output paths and reasons
+// repeat on every record.
+class TextPool {
+ public:
+  QString Shared(const QString& text) {
+    const auto found = texts_.constFind(text);
+    if (found != texts_.cend()) return *found;
+    texts_.insert(text);
+    return text;
+  }
+
+ private:
+  QSet<QString> texts_;
+};
 
 NOTEID IdOf(const QJsonObject& record, const char* key) {
   return static_cast<NOTEID>(record.value(QLatin1String(key)).toInteger());
@@ -23,7 +39,7 @@ ManifestOutput* OutputNamed(ManifestContents& contents, const QString& path) {
 }
 
 // Files one record; false when it does not fit what came before.
-bool TakeRecord(ManifestContents& contents, const QJsonObject& record) {
+bool TakeRecord(ManifestContents& contents, const QJsonObject& record, TextPool& pool) {
   const QString kind = record.value(QStringLiteral("record")).toString();
   if (kind == QLatin1String("output")) {
     if (ManifestOutput* earlier = OutputNamed(contents, record.value(QStringLiteral("path")).toString())) {
@@ -39,7 +55,9 @@ bool TakeRecord(ManifestContents& contents, const QJsonObject& record) {
     return true;
   }
   if (kind == QLatin1String("passed")) {
-    contents.passedOver.push_back(record);
+    contents.passedOver.push_back({IdOf(record, "noteId"),
+                                   pool.Shared(record.value(QStringLiteral("output")).toString()),
+                                   pool.Shared(record.value(QStringLiteral("reason")).toString())});
     return true;
   }
   if (kind == QLatin1String("end")) {
@@ -56,9 +74,9 @@ bool TakeRecord(ManifestContents& contents, const QJsonObject& record) {
   if (!output) return false;
   if (kind == QLatin1String("document")) {
     output->documents.push_back({IdOf(record, "noteId"), IdOf(record, "outputNoteId"),
-                                 record.value(QStringLiteral("unid")).toString(),
-                                 record.value(QStringLiteral("sha256")).toString(),
-                                 record.value(QStringLiteral("folder")).toString()});
+                                 HexBytes<16>(record.value(QStringLiteral("unid")).toString()),
+                                 HexBytes<32>(record.value(QStringLiteral("sha256")).toString()),
+                                 pool.Shared(record.value(QStringLiteral("folder")).toString())});
     return true;
   }
   if (kind == QLatin1String("notMade")) {
@@ -82,7 +100,20 @@ bool TakeRecord(ManifestContents& contents, const QJsonObject& record) {
   return false;
 }
 
+// The run record a manifest begins with; nullopt when `line` is not a whole one.
+std::optional<QJsonObject> RunRecord(const QByteArray& line) {
+  const QJsonObject record = QJsonDocument::fromJson(line).object();
+  if (!line.endsWith('\n') || record.value(QStringLiteral("record")).toString() != QLatin1String("run"))
+    return std::nullopt;
+  return record;
+}
+
 }  // namespace
+
+QString UnidText(const UnidBytes& unid) {
+  return QString::fromLatin1(
+      QByteArray(reinterpret_cast<const char*>(unid.data()), static_cast<qsizetype>(unid.size())).toHex().toUpper());
+}
 
 bool ManifestContents::RangesNamed() const {
   bool named = false;
@@ -98,18 +129,14 @@ std::optional<ManifestContents> ReadManifest(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
   ManifestContents contents;
-  int lineNumber = 0;
-  while (!file.atEnd()) {
+  std::optional<QJsonObject> run = RunRecord(file.readLine());
+  if (!run) return std::nullopt;
+  contents.run = std::move(*run);
+  TextPool pool;
+  for (int lineNumber = 2; !file.atEnd(); ++lineNumber) {
     const QByteArray line = file.readLine();
-    ++lineNumber;
     const QJsonObject record = QJsonDocument::fromJson(line).object();
     const bool whole = line.endsWith('\n') && !record.isEmpty();
-    if (lineNumber == 1) {
-      if (!whole || record.value(QStringLiteral("record")).toString() != QLatin1String("run"))
-        return std::nullopt;
-      contents.run = record;
-      continue;
-    }
     if (record.value(QStringLiteral("record")).toString() == QLatin1String("resume") && whole) {
       contents.ended = false;
       contents.stopped = false;
@@ -119,10 +146,15 @@ std::optional<ManifestContents> ReadManifest(const QString& path) {
       contents.faults << QStringLiteral("line %1 follows the end record").arg(lineNumber);
     } else if (!whole) {
       contents.faults << QStringLiteral("line %1 is cut short or is not a record").arg(lineNumber);
-    } else if (!TakeRecord(contents, record)) {
+    } else if (!TakeRecord(contents, record, pool)) {
       contents.faults << QStringLiteral("line %1 does not fit the records before it").arg(lineNumber);
     }
   }
-  if (lineNumber == 0) return std::nullopt;
   return contents;
+}
+
+std::optional<QJsonObject> ReadManifestRun(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  return RunRecord(file.readLine());
 }

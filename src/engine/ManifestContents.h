@@ -4,19 +4,47 @@
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <array>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <vector>
 
 #include "store/LNStatus.h"
 
+// A document's UNID and content hash kept as bytes, not as hex text: the
+// manifest of a large mailbox holds hundreds of thousands of each. Hex that
+// is missing or malformed reads as all zeros, which no real one is.
+using UnidBytes = std::array<std::uint8_t, 16>;
+using Sha256Bytes = std::array<std::uint8_t, 32>;
+
 struct ManifestDocument {
   NOTEID noteId = 0;        // in the source
   NOTEID outputNoteId = 0;  // in the output
-  QString unid;
-  QString sha256;
-  QString folder;  // where the output lists it; empty: in no folder
+  UnidBytes unid{};
+  Sha256Bytes sha256{};
+  QString folder;  // where the output lists it; empty: in no folder (one text shared by its documents)
 };
+
+// A "passed" record: a document not copied into `output`, and why.
+struct ManifestPassed {
+  NOTEID noteId = 0;
+  QString output;  // texts shared by the records that name the same
+  QString reason;
+};
+
+// Hex text as the bytes it stands for; all zeros when it is not N bytes of hex.
+template <std::size_t N>
+std::array<std::uint8_t, N> HexBytes(const QString& hex) {
+  std::array<std::uint8_t, N> bytes{};
+  const QByteArray text = hex.toLatin1();
+  const QByteArray decoded = QByteArray::fromHex(text);
+  if (text.size() != static_cast<qsizetype>(2 * N) || decoded.size() != static_cast<qsizetype>(N)) return bytes;
+  std::copy(decoded.begin(), decoded.end(), bytes.begin());
+  return bytes;
+}
+// An UNID as the store writes it: upper-case hex.
+QString UnidText(const UnidBytes& unid);
 
 struct ManifestOutput {
   QString path;
@@ -42,7 +70,7 @@ struct ManifestOutput {
 struct ManifestContents {
   QJsonObject run;                      // the run record: stamp, source, options
   std::vector<ManifestOutput> outputs;  // one per path, in the order first made
-  std::vector<QJsonObject> passedOver;  // the "passed" records
+  std::vector<ManifestPassed> passedOver;
   bool ended = false;                   // an "end" record closes it
   bool stopped = false;
   QString writeFailure;
@@ -62,3 +90,6 @@ struct ManifestContents {
 // Reads the manifest at `path`; nullopt when the file cannot be read or does
 // not begin with a run record.
 std::optional<ManifestContents> ReadManifest(const QString& path);
+// Only its first record, the run's (source, options, selection): enough to
+// tell whether the rest is worth reading.
+std::optional<QJsonObject> ReadManifestRun(const QString& path);

@@ -42,11 +42,14 @@ std::optional<QString> FindResumableRun(const QString& outputDir, const QString&
   const QFileInfoList manifests =
       QDir(outputDir).entryInfoList({QStringLiteral("Manifest_*.jsonl")}, QDir::Files, QDir::Time);
   for (const QFileInfo& manifest : manifests) {
+    // The first record tells another file's or other choices' run: the rest,
+    // which may be large, is read only for a run of these.
+    const std::optional<QJsonObject> run = ReadManifestRun(manifest.absoluteFilePath());
+    if (!run || run->value(QStringLiteral("source")).toObject() != source ||
+        run->value(QStringLiteral("selection")).toObject() != selection)
+      continue;
     const std::optional<ManifestContents> contents = ReadManifest(manifest.absoluteFilePath());
     if (!contents || (contents->ended && !contents->stopped) || !contents->writeFailure.isEmpty()) continue;
-    if (contents->Source() != source ||
-        contents->run.value(QStringLiteral("selection")).toObject() != selection)
-      continue;
     const bool outputsReady =
         std::all_of(contents->outputs.begin(), contents->outputs.end(), [](const ManifestOutput& output) {
           if (output.notMade) return true;

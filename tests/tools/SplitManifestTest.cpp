@@ -166,6 +166,22 @@ TEST_F(SplitManifestTest, EveryModesManifestHoldsAgainstItsOutputs) {
   }
 }
 
+// Changes the first document record's sha256 by `alter`.
+void AlterFirstDocumentHash(const QString& manifest, const std::function<QString(QString)>& alter) {
+  QFile file(manifest);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QList<QByteArray> lines = file.readAll().split('\n');
+  file.close();
+  const auto first = std::find_if(lines.begin(), lines.end(),
+                                  [](const QByteArray& line) { return line.contains("\"record\":\"document\""); });
+  ASSERT_NE(first, lines.end());
+  QJsonObject record = QJsonDocument::fromJson(*first).object();
+  record.insert(QStringLiteral("sha256"), alter(record.value(QStringLiteral("sha256")).toString()));
+  *first = QJsonDocument(record).toJson(QJsonDocument::Compact);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(lines.join('\n'));
+}
+
 TEST_F(SplitManifestTest, VerifyCatchesEveryKindOfTampering) {
   struct Case {
     const char* name;
@@ -244,6 +260,20 @@ TEST_F(SplitManifestTest, VerifyCatchesEveryKindOfTampering) {
          Exec(source, "UPDATE meta SET value = value + 4 WHERE key = 'next_note_id';");
        },
        {QStringLiteral("source changed")}},
+      // The record rather than the output altered: a digit of its hash changed, or the hash made no hash.
+      {"a document's hash in the manifest altered by one digit",
+       [](const QString&, const QString&, const QString& manifest) {
+         AlterFirstDocumentHash(manifest, [](QString hash) {
+           hash[0] = hash[0] == QLatin1Char('0') ? QLatin1Char('1') : QLatin1Char('0');
+           return hash;
+         });
+       },
+       {QStringLiteral("document differs"), QStringLiteral("source document differs")}},
+      {"a document's hash in the manifest not hex",
+       [](const QString&, const QString&, const QString& manifest) {
+         AlterFirstDocumentHash(manifest, [](const QString& hash) { return QStringLiteral("zz") + hash.mid(2); });
+       },
+       {QStringLiteral("document differs"), QStringLiteral("source document differs")}},
       {"the manifest cut short",
        [](const QString&, const QString&, const QString& manifest) {
          QFile file(manifest);

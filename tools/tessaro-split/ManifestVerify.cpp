@@ -4,8 +4,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <cstdio>
+#include <algorithm>
 #include <map>
-#include <set>
 
 #include "Refusal.h"
 #include "SplitRunner.h"
@@ -17,9 +17,22 @@
 #include "store/LNDatabase.h"
 #include "store/LNNote.h"
 #include "store/LNViewFolder.h"
+#include "store/NoteIdSet.h"
 #include "store/StoreWriter.h"
 
 namespace {
+
+// Note IDs sorted, each once: four bytes an ID where a set takes ten times
+// that, for the hundreds of thousands of documents of a large run.
+std::vector<NOTEID> SortedIds(std::vector<NOTEID> ids) {
+  std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  return ids;
+}
+
+bool Holds(const std::vector<NOTEID>& sortedIds, NOTEID id) {
+  return std::binary_search(sortedIds.begin(), sortedIds.end(), id);
+}
 
 class Checker {
  public:
@@ -104,28 +117,27 @@ class Checker {
 
   // The documents an output's records account for: saved there, or passed
   // over there for a reason other than being handled already or unreadable.
-  static std::set<NOTEID> AccountedIn(const ManifestContents& contents, const ManifestOutput& output) {
-    std::set<NOTEID> accounted;
+  static void AccountIn(const ManifestContents& contents, const ManifestOutput& output, NoteIdSet& accounted) {
     for (const ManifestDocument& document : output.documents) accounted.insert(document.noteId);
-    for (const QJsonObject& passed : contents.passedOver) {
-      const QString reason = passed.value(QStringLiteral("reason")).toString();
-      if (passed.value(QStringLiteral("output")).toString() == output.path &&
-          reason != QLatin1String("duplicate") && reason != QLatin1String("cannot be opened"))
-        accounted.insert(static_cast<NOTEID>(passed.value(QStringLiteral("noteId")).toInteger()));
+    for (const ManifestPassed& passed : contents.passedOver) {
+      if (passed.output == output.path && passed.reason != QLatin1String("duplicate") &&
+          passed.reason != QLatin1String("cannot be opened"))
+        accounted.insert(passed.noteId);
     }
-    return accounted;
   }
 
   // Size parts end where the files fill up, which the plan only estimates:
   // the parts together must account for exactly the planned documents.
   void CheckAccountingAcrossParts(const ManifestContents& contents, const std::vector<const ManifestOutput*>& kept,
                                   const RunPlan& plan) {
-    std::set<NOTEID> accounted;
-    for (const ManifestOutput* output : kept) accounted.merge(AccountedIn(contents, *output));
-    std::set<NOTEID> planned;
-    for (const PlannedOutput& output : plan.outputs) planned.insert(output.documentIds.begin(), output.documentIds.end());
+    NoteIdSet accounted;
+    for (const ManifestOutput* output : kept) AccountIn(contents, *output, accounted);
+    std::vector<NOTEID> allPlanned;
+    for (const PlannedOutput& output : plan.outputs)
+      allPlanned.insert(allPlanned.end(), output.documentIds.begin(), output.documentIds.end());
+    const std::vector<NOTEID> planned = SortedIds(std::move(allPlanned));
     for (const NOTEID id : planned) {
-      if (accounted.count(id) != 0) continue;
+      if (accounted.contains(id)) continue;
       Differ(QStringLiteral("document not accounted for"),
              QStringLiteral("note %1 of the source is selected but neither saved nor said why%2")
                  .arg(id)
@@ -133,7 +145,7 @@ class Checker {
     }
     for (const ManifestOutput* output : kept) {
       for (const ManifestDocument& document : output->documents) {
-        if (planned.count(document.noteId) == 0) {
+        if (!Holds(planned, document.noteId)) {
           Differ(QStringLiteral("document not selected"),
                  QStringLiteral("%1: %2 is not selected by the run's options").arg(output->path, Name(document)));
         }
@@ -191,10 +203,11 @@ class Checker {
 
   void CheckAccountingOf(const ManifestContents& contents, const ManifestOutput& output,
                          const PlannedOutput& plannedOutput) {
-    const std::set<NOTEID> accounted = AccountedIn(contents, output);
-    const std::set<NOTEID> planned(plannedOutput.documentIds.begin(), plannedOutput.documentIds.end());
+    NoteIdSet accounted;
+    AccountIn(contents, output, accounted);
+    const std::vector<NOTEID> planned = SortedIds(plannedOutput.documentIds);
     for (const NOTEID id : planned) {
-      if (accounted.count(id) != 0) continue;
+      if (accounted.contains(id)) continue;
       Differ(QStringLiteral("document not accounted for"),
              QStringLiteral(
                  "%1: note %2 of the source is selected for it but neither saved there nor said why%3")
@@ -203,7 +216,7 @@ class Checker {
                  .arg(contents.stopped ? QStringLiteral(" (the run was stopped)") : QString()));
     }
     for (const ManifestDocument& document : output.documents) {
-      if (planned.count(document.noteId) == 0) {
+      if (!Holds(planned, document.noteId)) {
         Differ(QStringLiteral("document not selected"),
                QStringLiteral("%1: %2 is not selected for it by the run's options")
                    .arg(output.path, Name(document)));
@@ -213,16 +226,17 @@ class Checker {
 
  private:
   static QString Name(const ManifestDocument& document) {
-    return QStringLiteral("document %1 (note %2 of the source)").arg(document.unid).arg(document.noteId);
+    return QStringLiteral("document %1 (note %2 of the source)").arg(UnidText(document.unid)).arg(document.noteId);
   }
 
   void CheckDocuments(const ManifestOutput& output, const LNDatabase& db, bool sourceHolds, DBHANDLE source) {
-    const std::vector<NOTEID> held = store::ListNotes(db, NOTE_CLASS_DOCUMENT);
-    std::set<NOTEID> unclaimed(held.begin(), held.end());
+    const std::vector<NOTEID> held = SortedIds(store::ListNotes(db, NOTE_CLASS_DOCUMENT));
+    NoteIdSet claimed;
     const DBHANDLE handle = db.GetDatabaseHandle(1);
     for (const ManifestDocument& document : output.documents) {
       ++outcome_.documentsChecked;
-      if (unclaimed.erase(document.outputNoteId) == 0) {
+      // Not there, or claimed by an earlier record already.
+      if (!Holds(held, document.outputNoteId) || !claimed.insert(document.outputNoteId)) {
         Differ(QStringLiteral("document missing"),
                QStringLiteral("%1: %2 is missing").arg(output.path, Name(document)));
         continue;
@@ -233,18 +247,19 @@ class Checker {
         Differ(QStringLiteral("document damaged"),
                QStringLiteral("%1: %2 cannot be read whole: %3")
                    .arg(output.path, Name(document), QString::fromLatin1(LNStatusText(status))));
-      } else if (copy->sha256 != document.sha256 || copy->unid != document.unid) {
+      } else if (HexBytes<32>(copy->sha256) != document.sha256 || HexBytes<16>(copy->unid) != document.unid) {
         Differ(QStringLiteral("document differs"),
                QStringLiteral("%1: %2 differs from its record").arg(output.path, Name(document)));
       }
       if (!sourceHolds) continue;
       const std::optional<NoteDigest> original = NoteContentSha256(source, document.noteId, &status);
-      if (!original || original->sha256 != document.sha256) {
+      if (!original || HexBytes<32>(original->sha256) != document.sha256) {
         Differ(QStringLiteral("source document differs"),
                QStringLiteral("%1 is not in the source as recorded").arg(Name(document)));
       }
     }
-    for (const NOTEID id : unclaimed) {
+    for (const NOTEID id : held) {
+      if (claimed.contains(id)) continue;
       Differ(QStringLiteral("document added"),
              QStringLiteral("%1: note %2 is not in the manifest").arg(output.path).arg(id));
     }
@@ -253,11 +268,12 @@ class Checker {
   // Each folder named holds exactly the documents filed there; a view (met
   // through a ticked view such as ($All)) holds at least them.
   void CheckFolders(const ManifestOutput& output, const LNDatabase& db) {
-    std::map<QString, std::set<NOTEID>> filed;
+    std::map<QString, std::vector<NOTEID>> filed;
     for (const ManifestDocument& document : output.documents) {
-      if (!document.folder.isEmpty()) filed[document.folder].insert(document.outputNoteId);
+      if (!document.folder.isEmpty()) filed[document.folder].push_back(document.outputNoteId);
     }
-    for (const auto& [name, claimed] : filed) {
+    for (auto& [name, filedThere] : filed) {
+      const std::vector<NOTEID> claimed = SortedIds(std::move(filedThere));
       LNViewFolder folder;
       if (db.GetViewFolder(ToStoreText(name), &folder) != LNNOERROR) {
         Differ(QStringLiteral("folder missing"),
@@ -265,20 +281,21 @@ class Checker {
         continue;
       }
       if (!folder.IsOpen()) folder.Open(0);
-      std::set<NOTEID> listed;
+      std::vector<NOTEID> entries;
       for (std::uint32_t i = 0; i < folder.GetEntryCount(); ++i) {
         const LNVFEntry entry = folder[i];
-        if (!entry.IsNull()) listed.insert(entry.GetNoteID());
+        if (!entry.IsNull()) entries.push_back(entry.GetNoteID());
       }
+      const std::vector<NOTEID> listed = SortedIds(std::move(entries));
       for (const NOTEID id : claimed) {
-        if (listed.count(id) == 0) {
+        if (!Holds(listed, id)) {
           Differ(QStringLiteral("folder entry missing"),
                  QStringLiteral("%1: note %2 is not in the folder %3").arg(output.path).arg(id).arg(name));
         }
       }
       if (!folder.IsFolder()) continue;
       for (const NOTEID id : listed) {
-        if (claimed.count(id) == 0) {
+        if (!Holds(claimed, id)) {
           Differ(QStringLiteral("folder entry added"),
                  QStringLiteral("%1: note %2 is in the folder %3 but not filed there by the run")
                      .arg(output.path)
@@ -359,10 +376,10 @@ QString VerifyOutcome::Text() const {
 // The plan of the manifest's options, when the tool wrote it and its source
 // is unchanged: what the run was to copy.
 std::optional<RunPlan> PlanOfManifest(const QString& path) {
-  const std::optional<ManifestContents> contents = ReadManifest(path);
-  if (!contents) return std::nullopt;
-  const SplitOptions options = SplitOptionsFromJson(contents->Options());
-  const QJsonObject source = contents->Source();
+  const std::optional<QJsonObject> run = ReadManifestRun(path);
+  if (!run) return std::nullopt;
+  const SplitOptions options = SplitOptionsFromJson(run->value(QStringLiteral("options")).toObject());
+  const QJsonObject source = run->value(QStringLiteral("source")).toObject();
   if (options.mode.isEmpty() || SourceIdentity(source.value(QStringLiteral("path")).toString()) != source)
     return std::nullopt;
   return PlanOfSplit(options);
