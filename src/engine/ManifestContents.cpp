@@ -39,7 +39,8 @@ ManifestOutput* OutputNamed(ManifestContents& contents, const QString& path) {
 }
 
 // Files one record; false when it does not fit what came before.
-bool TakeRecord(ManifestContents& contents, const QJsonObject& record, TextPool& pool) {
+bool TakeRecord(ManifestContents& contents, const QJsonObject& record, ManifestDetail detail,
+                TextPool& pool) {
   const QString kind = record.value(QStringLiteral("record")).toString();
   if (kind == QLatin1String("output")) {
     if (ManifestOutput* earlier = OutputNamed(contents, record.value(QStringLiteral("path")).toString())) {
@@ -55,9 +56,11 @@ bool TakeRecord(ManifestContents& contents, const QJsonObject& record, TextPool&
     return true;
   }
   if (kind == QLatin1String("passed")) {
-    contents.passedOver.push_back({IdOf(record, "noteId"),
-                                   pool.Shared(record.value(QStringLiteral("output")).toString()),
-                                   pool.Shared(record.value(QStringLiteral("reason")).toString())});
+    if (detail == ManifestDetail::Whole) {
+      contents.passedOver.push_back({IdOf(record, "noteId"),
+                                     pool.Shared(record.value(QStringLiteral("output")).toString()),
+                                     pool.Shared(record.value(QStringLiteral("reason")).toString())});
+    }
     return true;
   }
   if (kind == QLatin1String("end")) {
@@ -73,10 +76,12 @@ bool TakeRecord(ManifestContents& contents, const QJsonObject& record, TextPool&
           .toString());
   if (!output) return false;
   if (kind == QLatin1String("document")) {
-    output->documents.push_back({IdOf(record, "noteId"), IdOf(record, "outputNoteId"),
-                                 HexBytes<16>(record.value(QStringLiteral("unid")).toString()),
+    output->documents.push_back({IdOf(record, "noteId"), IdOf(record, "outputNoteId")});
+    if (detail == ManifestDetail::Whole) {
+      output->details.push_back({HexBytes<16>(record.value(QStringLiteral("unid")).toString()),
                                  HexBytes<32>(record.value(QStringLiteral("sha256")).toString()),
                                  pool.Shared(record.value(QStringLiteral("folder")).toString())});
+    }
     return true;
   }
   if (kind == QLatin1String("notMade")) {
@@ -112,7 +117,9 @@ std::optional<QJsonObject> RunRecord(const QByteArray& line) {
 
 QString UnidText(const UnidBytes& unid) {
   return QString::fromLatin1(
-      QByteArray(reinterpret_cast<const char*>(unid.data()), static_cast<qsizetype>(unid.size())).toHex().toUpper());
+      QByteArray(reinterpret_cast<const char*>(unid.data()), static_cast<qsizetype>(unid.size()))
+          .toHex()
+          .toUpper());
 }
 
 bool ManifestContents::RangesNamed() const {
@@ -125,7 +132,7 @@ bool ManifestContents::RangesNamed() const {
   return named;
 }
 
-std::optional<ManifestContents> ReadManifest(const QString& path) {
+std::optional<ManifestContents> ReadManifest(const QString& path, ManifestDetail detail) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
   ManifestContents contents;
@@ -146,7 +153,7 @@ std::optional<ManifestContents> ReadManifest(const QString& path) {
       contents.faults << QStringLiteral("line %1 follows the end record").arg(lineNumber);
     } else if (!whole) {
       contents.faults << QStringLiteral("line %1 is cut short or is not a record").arg(lineNumber);
-    } else if (!TakeRecord(contents, record, pool)) {
+    } else if (!TakeRecord(contents, record, detail, pool)) {
       contents.faults << QStringLiteral("line %1 does not fit the records before it").arg(lineNumber);
     }
   }

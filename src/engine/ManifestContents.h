@@ -21,10 +21,19 @@ using Sha256Bytes = std::array<std::uint8_t, 32>;
 struct ManifestDocument {
   NOTEID noteId = 0;        // in the source
   NOTEID outputNoteId = 0;  // in the output
+};
+
+// What a check of the outputs compares of a document besides where it is.
+struct ManifestDocumentDetail {
   UnidBytes unid{};
   Sha256Bytes sha256{};
   QString folder;  // where the output lists it; empty: in no folder (one text shared by its documents)
 };
+
+// How much of a manifest to read: all of it to check the outputs against
+// it; where each document was saved, to go on from it (a fraction of the
+// memory for a large run).
+enum class ManifestDetail { Whole, Placement };
 
 // A "passed" record: a document not copied into `output`, and why.
 struct ManifestPassed {
@@ -39,7 +48,8 @@ std::array<std::uint8_t, N> HexBytes(const QString& hex) {
   std::array<std::uint8_t, N> bytes{};
   const QByteArray text = hex.toLatin1();
   const QByteArray decoded = QByteArray::fromHex(text);
-  if (text.size() != static_cast<qsizetype>(2 * N) || decoded.size() != static_cast<qsizetype>(N)) return bytes;
+  if (text.size() != static_cast<qsizetype>(2 * N) || decoded.size() != static_cast<qsizetype>(N))
+    return bytes;
   std::copy(decoded.begin(), decoded.end(), bytes.begin());
   return bytes;
 }
@@ -49,6 +59,7 @@ QString UnidText(const UnidBytes& unid);
 struct ManifestOutput {
   QString path;
   std::vector<ManifestDocument> documents;  // committed, in manifest order
+  std::vector<ManifestDocumentDetail> details;  // one per document, when read whole
   bool closed = false;                      // a "closed" record was written
   bool removed = false;                     // closed holding nothing, and removed
   bool holdsOversized = false;              // a size part given a document larger than a part
@@ -70,7 +81,7 @@ struct ManifestOutput {
 struct ManifestContents {
   QJsonObject run;                      // the run record: stamp, source, options
   std::vector<ManifestOutput> outputs;  // one per path, in the order first made
-  std::vector<ManifestPassed> passedOver;
+  std::vector<ManifestPassed> passedOver;  // when read whole
   bool ended = false;                   // an "end" record closes it
   bool stopped = false;
   QString writeFailure;
@@ -89,7 +100,8 @@ struct ManifestContents {
 
 // Reads the manifest at `path`; nullopt when the file cannot be read or does
 // not begin with a run record.
-std::optional<ManifestContents> ReadManifest(const QString& path);
+std::optional<ManifestContents> ReadManifest(const QString& path,
+                                             ManifestDetail detail = ManifestDetail::Whole);
 // Only its first record, the run's (source, options, selection): enough to
 // tell whether the rest is worth reading.
 std::optional<QJsonObject> ReadManifestRun(const QString& path);

@@ -1,9 +1,34 @@
 #include "engine/RunResume.h"
 
 #include <algorithm>
-#include <set>
 
 #include "engine/ManifestContents.h"
+
+namespace {
+
+// The output's (source, copy) pairs, sorted by source; a document recorded
+// twice keeps its last copy, as the records were read.
+std::vector<std::pair<NOTEID, NOTEID>> SavedIn(const ManifestOutput& output) {
+  std::vector<std::pair<NOTEID, NOTEID>> saved;
+  saved.reserve(output.documents.size());
+  for (const ManifestDocument& document : output.documents)
+    saved.emplace_back(document.noteId, document.outputNoteId);
+  std::stable_sort(saved.begin(), saved.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  const auto last = std::unique(saved.rbegin(), saved.rend(),
+                                [](const auto& a, const auto& b) { return a.first == b.first; });
+  saved.erase(saved.begin(), last.base());
+  return saved;
+}
+
+}  // namespace
+
+std::optional<NOTEID> RunResume::Output::CopyOf(NOTEID sourceId) const {
+  const auto found = std::lower_bound(saved.begin(), saved.end(), sourceId,
+                                      [](const auto& entry, NOTEID id) { return entry.first < id; });
+  if (found == saved.end() || found->first != sourceId) return std::nullopt;
+  return found->second;
+}
 
 void RunResume::Load(const QString& manifestPath, const ManifestContents& contents) {
   *this = RunResume();
@@ -19,9 +44,7 @@ void RunResume::Load(const QString& manifestPath, const ManifestContents& conten
     // A name that could not be made gave way to the next one (another run
     // took it meanwhile): what lies under it is not this run's.
     if (output.notMade) continue;
-    Output earlier{output.path, {}, output.holdsOversized, output.MayBeUnmade(), std::nullopt};
-    for (const ManifestDocument& document : output.documents)
-      earlier.saved[document.noteId] = document.outputNoteId;
+    Output earlier{output.path, SavedIn(output), output.holdsOversized, output.MayBeUnmade(), std::nullopt};
     if (!outputs_.empty()) outputs_.back().takesNoMore = true;
     outputs_.push_back(std::move(earlier));
   }
@@ -34,10 +57,8 @@ void RunResume::LoadByRange(const ManifestContents& contents) {
     const auto range = static_cast<std::size_t>(*output.range);
     if (range >= outputs_.size()) outputs_.resize(range + 1);
     Output& slot = outputs_[range];
-    slot = Output{output.path, {}, false, output.MayBeUnmade(), std::nullopt};
+    slot = Output{output.path, SavedIn(output), false, output.MayBeUnmade(), std::nullopt};
     if (output.notMade) slot.notMadeReason = output.notMadeReason;
-    for (const ManifestDocument& document : output.documents)
-      slot.saved[document.noteId] = document.outputNoteId;
   }
 }
 
@@ -80,11 +101,11 @@ bool RunResume::CurrentMayBeUnmade() const {
 void RunResume::OutputOpened(const std::vector<NOTEID>& held) {
   const Output* output = Current();
   if (!output) return;
-  std::set<NOTEID> recorded;
+  NoteIdSet recorded;
   for (const auto& [source, copy] : output->saved) recorded.insert(copy);
   std::vector<NOTEID> unrecorded;
   for (const NOTEID id : held) {
-    if (recorded.count(id) == 0) unrecorded.push_back(id);
+    if (!recorded.contains(id)) unrecorded.push_back(id);
   }
   std::sort(unrecorded.begin(), unrecorded.end());
   unrecorded_.assign(unrecorded.begin(), unrecorded.end());
@@ -98,10 +119,9 @@ std::uint64_t RunResume::RecordedInCurrent() const {
 RunResume::Earlier RunResume::Find(NOTEID sourceId, const std::function<bool(NOTEID copy)>& isCopyOf) {
   const Output* output = Current();
   if (!output) return {};
-  const auto found = output->saved.find(sourceId);
-  if (found != output->saved.end()) {
+  if (const std::optional<NOTEID> copy = output->CopyOf(sourceId)) {
     reached_.insert(sourceId);
-    return {Earlier::Kind::Recorded, found->second};
+    return {Earlier::Kind::Recorded, *copy};
   }
   if (unrecorded_.empty() || !isCopyOf(unrecorded_.front())) return {};
   const NOTEID copy = unrecorded_.front();
@@ -121,7 +141,7 @@ bool RunResume::CurrentTakesNoMore() const {
 
 bool RunResume::SavedInLaterOutput(NOTEID sourceId) const {
   for (std::size_t later = taken_; later < outputs_.size(); ++later) {
-    if (outputs_[later].saved.count(sourceId) != 0) return true;
+    if (outputs_[later].CopyOf(sourceId)) return true;
   }
   return false;
 }

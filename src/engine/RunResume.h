@@ -17,11 +17,11 @@
 #include <deque>
 #include <functional>
 #include <optional>
-#include <unordered_map>
-#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "store/LNStatus.h"
+#include "store/NoteIdSet.h"
 
 struct ManifestContents;
 
@@ -78,14 +78,18 @@ class RunResume {
 
  private:
   struct Output {
-    QString path;                              // empty: a range the resumed run makes its database for
-    std::unordered_map<NOTEID, NOTEID> saved;  // source note ID -> output note ID
+    QString path;  // empty: a range the resumed run makes its database for
+    // (source note ID, output note ID), sorted by source note ID: eight bytes
+    // a document of a large run, where a hash map took six times that.
+    std::vector<std::pair<NOTEID, NOTEID>> saved;
     bool takesNoMore = false;
     bool mayBeUnmade = false;
     std::optional<QString> notMadeReason;  // the interrupted run could not make it
 
     // The interrupted run made it: the resumed run opens it again.
     bool GoesOnInto() const { return !path.isEmpty() && !notMadeReason; }
+    // Its copy of source document `sourceId`, if the manifest records one.
+    std::optional<NOTEID> CopyOf(NOTEID sourceId) const;
   };
   const Output* Current() const;
   const Output* Upcoming() const;
@@ -96,5 +100,5 @@ class RunResume {
   std::vector<Output> outputs_;
   std::size_t taken_ = 0;               // outputs begun by the resumed run
   std::deque<NOTEID> unrecorded_;       // of the current output, ascending
-  std::unordered_set<NOTEID> reached_;  // recorded documents of the current output met so far
+  NoteIdSet reached_;                   // recorded documents of the current output met so far
 };

@@ -48,7 +48,8 @@ std::optional<QString> FindResumableRun(const QString& outputDir, const QString&
     if (!run || run->value(QStringLiteral("source")).toObject() != source ||
         run->value(QStringLiteral("selection")).toObject() != selection)
       continue;
-    const std::optional<ManifestContents> contents = ReadManifest(manifest.absoluteFilePath());
+    const std::optional<ManifestContents> contents =
+        ReadManifest(manifest.absoluteFilePath(), ManifestDetail::Placement);
     if (!contents || (contents->ended && !contents->stopped) || !contents->writeFailure.isEmpty()) continue;
     const bool outputsReady =
         std::all_of(contents->outputs.begin(), contents->outputs.end(), [](const ManifestOutput& output) {

@@ -19,6 +19,6 @@ void OfferResume(DialogPage& dialog, SplitPage& page) {
           "done (%1).\n\nResume it? Yes goes on into its databases; No starts a new split.")
           .arg(QFileInfo(*manifest).fileName());
   if (dialog.ShowInfo(question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) return;
-  if (const std::optional<ManifestContents> contents = ReadManifest(*manifest))
+  if (const std::optional<ManifestContents> contents = ReadManifest(*manifest, ManifestDetail::Placement))
     page.m_resume.Load(*manifest, *contents);
 }

@@ -16,7 +16,7 @@ ManifestOutput Output(const char* path, std::vector<std::pair<NOTEID, NOTEID>> s
                       bool holdsOversized = false) {
   ManifestOutput output;
   output.path = QString::fromLatin1(path);
-  for (const auto& [source, copy] : saved) output.documents.push_back({source, copy, {}, {}, {}});
+  for (const auto& [source, copy] : saved) output.documents.push_back({source, copy});
   output.removed = removed;
   output.holdsOversized = holdsOversized;
   return output;

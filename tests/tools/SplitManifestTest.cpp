@@ -172,8 +172,9 @@ void AlterFirstDocumentHash(const QString& manifest, const std::function<QString
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   QList<QByteArray> lines = file.readAll().split('\n');
   file.close();
-  const auto first = std::find_if(lines.begin(), lines.end(),
-                                  [](const QByteArray& line) { return line.contains("\"record\":\"document\""); });
+  const auto first = std::find_if(lines.begin(), lines.end(), [](const QByteArray& line) {
+    return line.contains("\"record\":\"document\"");
+  });
   ASSERT_NE(first, lines.end());
   QJsonObject record = QJsonDocument::fromJson(*first).object();
   record.insert(QStringLiteral("sha256"), alter(record.value(QStringLiteral("sha256")).toString()));
@@ -271,7 +272,8 @@ TEST_F(SplitManifestTest, VerifyCatchesEveryKindOfTampering) {
        {QStringLiteral("document differs"), QStringLiteral("source document differs")}},
       {"a document's hash in the manifest not hex",
        [](const QString&, const QString&, const QString& manifest) {
-         AlterFirstDocumentHash(manifest, [](const QString& hash) { return QStringLiteral("zz") + hash.mid(2); });
+         AlterFirstDocumentHash(manifest,
+                                [](const QString& hash) { return QStringLiteral("zz") + hash.mid(2); });
        },
        {QStringLiteral("document differs"), QStringLiteral("source document differs")}},
       {"the manifest cut short",

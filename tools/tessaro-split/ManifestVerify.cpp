@@ -3,8 +3,8 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <map>
 
 #include "Refusal.h"
@@ -117,7 +117,8 @@ class Checker {
 
   // The documents an output's records account for: saved there, or passed
   // over there for a reason other than being handled already or unreadable.
-  static void AccountIn(const ManifestContents& contents, const ManifestOutput& output, NoteIdSet& accounted) {
+  static void AccountIn(const ManifestContents& contents, const ManifestOutput& output,
+                        NoteIdSet& accounted) {
     for (const ManifestDocument& document : output.documents) accounted.insert(document.noteId);
     for (const ManifestPassed& passed : contents.passedOver) {
       if (passed.output == output.path && passed.reason != QLatin1String("duplicate") &&
@@ -144,10 +145,11 @@ class Checker {
                  .arg(contents.stopped ? QStringLiteral(" (the run was stopped)") : QString()));
     }
     for (const ManifestOutput* output : kept) {
-      for (const ManifestDocument& document : output->documents) {
-        if (!Holds(planned, document.noteId)) {
+      for (std::size_t i = 0; i < output->documents.size(); ++i) {
+        if (!Holds(planned, output->documents[i].noteId)) {
           Differ(QStringLiteral("document not selected"),
-                 QStringLiteral("%1: %2 is not selected by the run's options").arg(output->path, Name(document)));
+                 QStringLiteral("%1: %2 is not selected by the run's options")
+                     .arg(output->path, Name(*output, i)));
         }
       }
     }
@@ -215,30 +217,35 @@ class Checker {
                  .arg(id)
                  .arg(contents.stopped ? QStringLiteral(" (the run was stopped)") : QString()));
     }
-    for (const ManifestDocument& document : output.documents) {
-      if (!Holds(planned, document.noteId)) {
+    for (std::size_t i = 0; i < output.documents.size(); ++i) {
+      if (!Holds(planned, output.documents[i].noteId)) {
         Differ(QStringLiteral("document not selected"),
                QStringLiteral("%1: %2 is not selected for it by the run's options")
-                   .arg(output.path, Name(document)));
+                   .arg(output.path, Name(output, i)));
       }
     }
   }
 
  private:
-  static QString Name(const ManifestDocument& document) {
-    return QStringLiteral("document %1 (note %2 of the source)").arg(UnidText(document.unid)).arg(document.noteId);
+  // The output's `i`th document, by its UNID and its note ID in the source.
+  static QString Name(const ManifestOutput& output, std::size_t i) {
+    return QStringLiteral("document %1 (note %2 of the source)")
+        .arg(UnidText(output.details[i].unid))
+        .arg(output.documents[i].noteId);
   }
 
   void CheckDocuments(const ManifestOutput& output, const LNDatabase& db, bool sourceHolds, DBHANDLE source) {
     const std::vector<NOTEID> held = SortedIds(store::ListNotes(db, NOTE_CLASS_DOCUMENT));
     NoteIdSet claimed;
     const DBHANDLE handle = db.GetDatabaseHandle(1);
-    for (const ManifestDocument& document : output.documents) {
+    for (std::size_t i = 0; i < output.documents.size(); ++i) {
+      const ManifestDocument& document = output.documents[i];
+      const ManifestDocumentDetail& detail = output.details[i];
       ++outcome_.documentsChecked;
       // Not there, or claimed by an earlier record already.
       if (!Holds(held, document.outputNoteId) || !claimed.insert(document.outputNoteId)) {
         Differ(QStringLiteral("document missing"),
-               QStringLiteral("%1: %2 is missing").arg(output.path, Name(document)));
+               QStringLiteral("%1: %2 is missing").arg(output.path, Name(output, i)));
         continue;
       }
       LNSTATUS status = LNNOERROR;
@@ -246,16 +253,16 @@ class Checker {
       if (!copy) {
         Differ(QStringLiteral("document damaged"),
                QStringLiteral("%1: %2 cannot be read whole: %3")
-                   .arg(output.path, Name(document), QString::fromLatin1(LNStatusText(status))));
-      } else if (HexBytes<32>(copy->sha256) != document.sha256 || HexBytes<16>(copy->unid) != document.unid) {
+                   .arg(output.path, Name(output, i), QString::fromLatin1(LNStatusText(status))));
+      } else if (HexBytes<32>(copy->sha256) != detail.sha256 || HexBytes<16>(copy->unid) != detail.unid) {
         Differ(QStringLiteral("document differs"),
-               QStringLiteral("%1: %2 differs from its record").arg(output.path, Name(document)));
+               QStringLiteral("%1: %2 differs from its record").arg(output.path, Name(output, i)));
       }
       if (!sourceHolds) continue;
       const std::optional<NoteDigest> original = NoteContentSha256(source, document.noteId, &status);
-      if (!original || HexBytes<32>(original->sha256) != document.sha256) {
+      if (!original || HexBytes<32>(original->sha256) != detail.sha256) {
         Differ(QStringLiteral("source document differs"),
-               QStringLiteral("%1 is not in the source as recorded").arg(Name(document)));
+               QStringLiteral("%1 is not in the source as recorded").arg(Name(output, i)));
       }
     }
     for (const NOTEID id : held) {
@@ -269,8 +276,9 @@ class Checker {
   // through a ticked view such as ($All)) holds at least them.
   void CheckFolders(const ManifestOutput& output, const LNDatabase& db) {
     std::map<QString, std::vector<NOTEID>> filed;
-    for (const ManifestDocument& document : output.documents) {
-      if (!document.folder.isEmpty()) filed[document.folder].push_back(document.outputNoteId);
+    for (std::size_t i = 0; i < output.documents.size(); ++i) {
+      const QString& folder = output.details[i].folder;
+      if (!folder.isEmpty()) filed[folder].push_back(output.documents[i].outputNoteId);
     }
     for (auto& [name, filedThere] : filed) {
       const std::vector<NOTEID> claimed = SortedIds(std::move(filedThere));

@@ -20,7 +20,7 @@ int Refuse(const QString& message, int exitCode) {
 
 int RunResumeCommand(const SplitOptions& given) {
   const QString manifest = QFileInfo(given.manifest).absoluteFilePath();
-  const std::optional<ManifestContents> contents = ReadManifest(manifest);
+  const std::optional<ManifestContents> contents = ReadManifest(manifest, ManifestDetail::Placement);
   if (!contents)
     return Refuse(QStringLiteral("'%1' cannot be read as a run manifest").arg(given.manifest),
                   kExitSourceMissing);

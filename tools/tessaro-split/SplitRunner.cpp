@@ -330,7 +330,8 @@ void PrepareManifest(const SplitOptions& options, SplitPage& page) {
   }
   page.m_manifest.SetOptions(json);
   if (options.resumeManifest.isEmpty()) return;
-  if (const std::optional<ManifestContents> contents = ReadManifest(options.resumeManifest))
+  if (const std::optional<ManifestContents> contents =
+          ReadManifest(options.resumeManifest, ManifestDetail::Placement))
     page.m_resume.Load(options.resumeManifest, *contents);
 }
 
