@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QJsonDocument>
+#include <algorithm>
 
 #include "engine/ContentDigest.h"
 #include "engine/SourceIdentity.h"
@@ -11,6 +12,22 @@
 namespace {
 
 QJsonValue Id(NOTEID id) { return static_cast<qint64>(id); }
+
+// Where the file's last whole line ends (0: none is whole); -1 when it
+// cannot be read. Only its tail is read, backwards in pieces: the manifest
+// of a large run is hundreds of megabytes.
+qint64 EndOfLastWholeLine(QFile& file) {
+  constexpr qint64 kPiece = 64 * 1024;
+  for (qint64 end = file.size(); end > 0;) {
+    const qint64 begin = std::max<qint64>(0, end - kPiece);
+    if (!file.seek(begin)) return -1;
+    const QByteArray piece = file.read(end - begin);
+    if (piece.size() != end - begin) return -1;
+    if (const qsizetype newline = piece.lastIndexOf('\n'); newline >= 0) return begin + newline + 1;
+    end = begin;
+  }
+  return 0;
+}
 
 }  // namespace
 
@@ -55,9 +72,9 @@ bool RunManifest::Continue(const QString& path, const QString& stamp, const QStr
   // A kill can cut the last record short: that copy is found again by its
   // content, so the broken line goes and the resumed run appends after the
   // last whole one.
-  const QByteArray written = file_.readAll();
-  const qsizetype wholeEnd = written.lastIndexOf('\n') + 1;
-  if (wholeEnd != written.size() && !file_.resize(wholeEnd)) return false;
+  const qint64 wholeEnd = EndOfLastWholeLine(file_);
+  if (wholeEnd < 0) return false;
+  if (wholeEnd != file_.size() && !file_.resize(wholeEnd)) return false;
   if (!file_.seek(wholeEnd)) return false;
   path_ = file_.fileName();
   Opened();

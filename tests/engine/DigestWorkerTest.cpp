@@ -182,4 +182,56 @@ TEST(RunManifestCloseTest, EveryClosedOutputIsRecordedWithItsFileHashBeforeTheEn
   EXPECT_TRUE(last.contains(QStringLiteral("\"record\":\"end\"")));
 }
 
+// A run killed mid-record leaves half a line: going on, the manifest drops
+// it and its resume record follows the last whole one, however long the
+// broken line is.
+TEST(RunManifestCloseTest, GoingOnDropsAHalfWrittenLastRecord) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString source = dir.filePath(QStringLiteral("src.nsf"));
+  WriteFile(source, "source");
+  struct Case {
+    const char* name;
+    std::string tail;  // what follows the last whole record
+  };
+  const Case cases[] = {
+      {"every record whole", ""},
+      {"a record cut short", R"({"record":"document","noteId":4,"unid":"AB)"},
+      {"a cut record longer than the piece read at a time", "{\"folder\":\"" + std::string(200 * kKiB, 'x')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QString path;
+    QByteArray whole;
+    {
+      RunManifest first;
+      ASSERT_TRUE(first.Begin(dir.path(), QStringLiteral("1-2-2026-3-4-5"), source,
+                              QStringLiteral("Selected option:\tSave selected folders"), QJsonObject()));
+      first.OutputBegun(dir.filePath(QStringLiteral("a.nsf")));
+      path = first.Path();
+    }
+    {
+      QFile file(path);
+      ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+      whole = file.readAll();
+      file.write(c.tail.data(), static_cast<qint64>(c.tail.size()));
+    }
+    RunManifest resumed;
+    ASSERT_TRUE(resumed.Continue(path, QStringLiteral("1-2-2026-3-4-6"), source));
+    resumed.End(false, QString());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray after = file.readAll();
+    ASSERT_TRUE(after.startsWith(whole));
+    const QList<QByteArray> added = after.mid(whole.size()).split('\n');
+    ASSERT_GE(added.size(), 2);
+    EXPECT_TRUE(added[0].contains(R"("record":"resume")")) << added[0].left(80).toStdString();
+    const std::optional<ManifestContents> contents = ReadManifest(path);
+    ASSERT_TRUE(contents);
+    EXPECT_TRUE(contents->faults.isEmpty()) << contents->faults.join(QStringLiteral("; ")).toStdString();
+    EXPECT_TRUE(contents->ended);
+    QFile::remove(path);
+  }
+}
+
 }  // namespace
