@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <cstdio>
+#include <variant>
 
 #include "Refusal.h"
 #include "SplitRunner.h"
@@ -16,10 +17,8 @@ int Refuse(const QString& message, int exitCode) {
   return exitCode;
 }
 
-}  // namespace
-
-int RunResumeCommand(const SplitOptions& given) {
-  const QString manifest = QFileInfo(given.manifest).absoluteFilePath();
+// The options of the run to go on from, or the exit code of a refusal.
+std::variant<SplitOptions, int> ResumableOptions(const SplitOptions& given, const QString& manifest) {
   const std::optional<ManifestContents> contents = ReadManifest(manifest, ManifestDetail::Placement);
   if (!contents)
     return Refuse(QStringLiteral("'%1' cannot be read as a run manifest").arg(given.manifest),
@@ -58,7 +57,17 @@ int RunResumeCommand(const SplitOptions& given) {
                     kExitOutputDirMissing);
     }
   }
-  SplitOptions options = SplitOptionsFromJson(contents->Options());
+  return SplitOptionsFromJson(contents->Options());
+}
+
+}  // namespace
+
+int RunResumeCommand(const SplitOptions& given) {
+  const QString manifest = QFileInfo(given.manifest).absoluteFilePath();
+  // The manifest read here is let go before the run, which reads what it needs again.
+  std::variant<SplitOptions, int> resumable = ResumableOptions(given, manifest);
+  if (const int* refused = std::get_if<int>(&resumable)) return *refused;
+  SplitOptions& options = std::get<SplitOptions>(resumable);
   options.json = given.json;
   options.resumeManifest = manifest;
   return RunSplitCommand(options);
