@@ -1,24 +1,29 @@
 #include "engine/ManifestContents.h"
 
 #include <QFile>
+#include <QHash>
 #include <QJsonDocument>
-#include <QSet>
 
 namespace {
 
-// Gives equal texts one shared copy: folder names, output paths and reasons
-// repeat on every record.
-class TextPool {
+// Numbers each text the records repeat, in the contents' table of texts.
+class TextTable {
  public:
-  QString Shared(const QString& text) {
-    const auto found = texts_.constFind(text);
-    if (found != texts_.cend()) return *found;
-    texts_.insert(text);
-    return text;
+  explicit TextTable(QStringList& texts) : texts_(texts) {
+    for (qsizetype i = 0; i < texts_.size(); ++i) indices_.insert(texts_[i], static_cast<std::uint32_t>(i));
+  }
+  std::uint32_t Index(const QString& text) {
+    const auto found = indices_.constFind(text);
+    if (found != indices_.cend()) return *found;
+    const auto index = static_cast<std::uint32_t>(texts_.size());
+    texts_.append(text);
+    indices_.insert(text, index);
+    return index;
   }
 
  private:
-  QSet<QString> texts_;
+  QStringList& texts_;
+  QHash<QString, std::uint32_t> indices_;
 };
 
 NOTEID IdOf(const QJsonObject& record, const char* key) {
@@ -40,7 +45,7 @@ ManifestOutput* OutputNamed(ManifestContents& contents, const QString& path) {
 
 // Files one record; false when it does not fit what came before.
 bool TakeRecord(ManifestContents& contents, const QJsonObject& record, ManifestDetail detail,
-                TextPool& pool) {
+                TextTable& texts) {
   const QString kind = record.value(QStringLiteral("record")).toString();
   if (kind == QLatin1String("output")) {
     if (ManifestOutput* earlier = OutputNamed(contents, record.value(QStringLiteral("path")).toString())) {
@@ -58,8 +63,8 @@ bool TakeRecord(ManifestContents& contents, const QJsonObject& record, ManifestD
   if (kind == QLatin1String("passed")) {
     if (detail == ManifestDetail::Whole) {
       contents.passedOver.push_back({IdOf(record, "noteId"),
-                                     pool.Shared(record.value(QStringLiteral("output")).toString()),
-                                     pool.Shared(record.value(QStringLiteral("reason")).toString())});
+                                     texts.Index(record.value(QStringLiteral("output")).toString()),
+                                     texts.Index(record.value(QStringLiteral("reason")).toString())});
     }
     return true;
   }
@@ -80,7 +85,7 @@ bool TakeRecord(ManifestContents& contents, const QJsonObject& record, ManifestD
     if (detail == ManifestDetail::Whole) {
       output->details.push_back({HexBytes<16>(record.value(QStringLiteral("unid")).toString()),
                                  HexBytes<32>(record.value(QStringLiteral("sha256")).toString()),
-                                 pool.Shared(record.value(QStringLiteral("folder")).toString())});
+                                 texts.Index(record.value(QStringLiteral("folder")).toString())});
     }
     return true;
   }
@@ -139,7 +144,7 @@ std::optional<ManifestContents> ReadManifest(const QString& path, ManifestDetail
   std::optional<QJsonObject> run = RunRecord(file.readLine());
   if (!run) return std::nullopt;
   contents.run = std::move(*run);
-  TextPool pool;
+  TextTable texts(contents.texts);
   for (int lineNumber = 2; !file.atEnd(); ++lineNumber) {
     const QByteArray line = file.readLine();
     const QJsonObject record = QJsonDocument::fromJson(line).object();
@@ -153,7 +158,7 @@ std::optional<ManifestContents> ReadManifest(const QString& path, ManifestDetail
       contents.faults << QStringLiteral("line %1 follows the end record").arg(lineNumber);
     } else if (!whole) {
       contents.faults << QStringLiteral("line %1 is cut short or is not a record").arg(lineNumber);
-    } else if (!TakeRecord(contents, record, detail, pool)) {
+    } else if (!TakeRecord(contents, record, detail, texts)) {
       contents.faults << QStringLiteral("line %1 does not fit the records before it").arg(lineNumber);
     }
   }

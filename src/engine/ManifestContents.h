@@ -27,7 +27,7 @@ struct ManifestDocument {
 struct ManifestDocumentDetail {
   UnidBytes unid{};
   Sha256Bytes sha256{};
-  QString folder;  // where the output lists it; empty: in no folder (one text shared by its documents)
+  std::uint32_t folder = 0;  // where the output lists it, in ManifestContents::texts; 0: in no folder
 };
 
 // How much of a manifest to read: all of it to check the outputs against
@@ -35,11 +35,11 @@ struct ManifestDocumentDetail {
 // memory for a large run).
 enum class ManifestDetail { Whole, Placement };
 
-// A "passed" record: a document not copied into `output`, and why.
+// A "passed" record: a document not copied into an output, and why.
 struct ManifestPassed {
   NOTEID noteId = 0;
-  QString output;  // texts shared by the records that name the same
-  QString reason;
+  std::uint32_t output = 0;  // its path, in ManifestContents::texts
+  std::uint32_t reason = 0;
 };
 
 // Hex text as the bytes it stands for; all zeros when it is not N bytes of hex.
@@ -82,6 +82,9 @@ struct ManifestContents {
   QJsonObject run;                      // the run record: stamp, source, options
   std::vector<ManifestOutput> outputs;  // one per path, in the order first made
   std::vector<ManifestPassed> passedOver;  // when read whole
+  // The folder names, output paths and reasons the records repeat, each
+  // once; the first is the empty text.
+  QStringList texts{QString()};
   bool ended = false;                   // an "end" record closes it
   bool stopped = false;
   QString writeFailure;
@@ -94,6 +97,7 @@ struct ManifestContents {
   // range): the outputs are found by range, not by the order they were made.
   bool RangesNamed() const;
 
+  const QString& Text(std::uint32_t index) const { return texts[static_cast<qsizetype>(index)]; }
   QJsonObject Source() const { return run.value(QStringLiteral("source")).toObject(); }
   QJsonObject Options() const { return run.value(QStringLiteral("options")).toObject(); }
 };

@@ -71,7 +71,8 @@ class Checker {
     return false;
   }
 
-  void CheckOutput(const ManifestOutput& output, bool sourceHolds, DBHANDLE source) {
+  void CheckOutput(const ManifestContents& contents, const ManifestOutput& output, bool sourceHolds,
+                   DBHANDLE source) {
     // A name the run could not make stands for no output of the run.
     if (output.notMade) return;
     ++outcome_.outputsChecked;
@@ -106,7 +107,7 @@ class Checker {
       TessaroApp().m_session.GetDatabase(ToStoreText(output.path), &db);
       db.Open();
       CheckDocuments(output, db, sourceHolds, source);
-      CheckFolders(output, db);
+      CheckFolders(contents, output, db);
       db.Close();
     } catch (const LNStatusError& error) {
       Differ(QStringLiteral("output unreadable"),
@@ -121,8 +122,9 @@ class Checker {
                         NoteIdSet& accounted) {
     for (const ManifestDocument& document : output.documents) accounted.insert(document.noteId);
     for (const ManifestPassed& passed : contents.passedOver) {
-      if (passed.output == output.path && passed.reason != QLatin1String("duplicate") &&
-          passed.reason != QLatin1String("cannot be opened"))
+      const QString& reason = contents.Text(passed.reason);
+      if (contents.Text(passed.output) == output.path && reason != QLatin1String("duplicate") &&
+          reason != QLatin1String("cannot be opened"))
         accounted.insert(passed.noteId);
     }
   }
@@ -274,10 +276,10 @@ class Checker {
 
   // Each folder named holds exactly the documents filed there; a view (met
   // through a ticked view such as ($All)) holds at least them.
-  void CheckFolders(const ManifestOutput& output, const LNDatabase& db) {
+  void CheckFolders(const ManifestContents& contents, const ManifestOutput& output, const LNDatabase& db) {
     std::map<QString, std::vector<NOTEID>> filed;
     for (std::size_t i = 0; i < output.documents.size(); ++i) {
-      const QString& folder = output.details[i].folder;
+      const QString& folder = contents.Text(output.details[i].folder);
       if (!folder.isEmpty()) filed[folder].push_back(output.documents[i].outputNoteId);
     }
     for (auto& [name, filedThere] : filed) {
@@ -342,7 +344,8 @@ bool VerifyManifest(const QString& path, const RunPlan* plan, VerifyOutcome* out
                          .arg(QString::fromLatin1(LNStatusText(failure.GetStatus()))));
     }
   }
-  for (const ManifestOutput& output : contents->outputs) checker.CheckOutput(output, source != 0, source);
+  for (const ManifestOutput& output : contents->outputs)
+    checker.CheckOutput(*contents, output, source != 0, source);
   if (plan && sourceHolds) checker.CheckAccounting(*contents, *plan);
   if (sourceDb.IsOpen()) sourceDb.Close();
   return true;
