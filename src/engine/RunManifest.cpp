@@ -140,6 +140,7 @@ void RunManifest::ForgetPending() {
 }
 
 void RunManifest::PassedOver(NOTEID sourceId, const QString& reason, const QString& folder) {
+  if (!file_.isOpen()) return;
   Write(records_.Passed(output_, sourceId, folder, reason));
 }
 
