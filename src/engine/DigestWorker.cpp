@@ -101,7 +101,10 @@ bool DigestWorker::Ready(Ticket ticket) {
 std::optional<QString> DigestWorker::Take(Ticket ticket) {
   Submit();  // the content asked for may still lie in the buffer being filled
   std::unique_lock lock(mutex_);
+  if (results_.count(ticket) == 0) WakeForBuffersLocked();
+  awaited_ = ticket;
   resultMade_.wait(lock, [this, ticket] { return results_.count(ticket) != 0; });
+  awaited_ = 0;
   const auto found = results_.find(ticket);
   std::optional<QString> digest = std::move(found->second);
   results_.erase(found);
@@ -116,7 +119,12 @@ DigestWorker::Segment& DigestWorker::CurrentSegment() {
       filling_.emplace();
       filling_->bytes.reserve(kBufferBytes);
     } else {
-      bufferFree_.wait(lock, [this] { return !free_.empty(); });
+      if (free_.empty()) {
+        WakeForBuffersLocked();
+        feederWaits_ = true;
+        bufferFree_.wait(lock, [this] { return !free_.empty(); });
+        feederWaits_ = false;
+      }
       filling_ = std::move(free_.front());
       free_.pop_front();
     }
@@ -129,14 +137,27 @@ DigestWorker::Segment& DigestWorker::CurrentSegment() {
   return segments.back();
 }
 
+void DigestWorker::WakeForBuffersLocked() {
+  if (workerAsleep_ && !full_.empty()) workQueued_.notify_one();
+}
+
+void DigestWorker::WakeFeederLocked() {
+  // The feeder waits for a buffer only when all are taken: it is woken when
+  // half of them are free again, or when nothing is left to hash.
+  if (feederWaits_ && (free_.size() >= kWakeAfter || full_.empty())) bufferFree_.notify_one();
+  if (awaited_ != 0 && results_.count(awaited_) != 0) resultMade_.notify_one();
+}
+
 void DigestWorker::Submit() {
   if (!filling_ || filling_->segments.empty()) return;
+  bool wake = false;
   {
     const std::lock_guard lock(mutex_);
     full_.push_back(std::move(*filling_));
+    wake = workerAsleep_ && full_.size() >= kWakeAfter;
   }
   filling_.reset();
-  workQueued_.notify_one();
+  if (wake) workQueued_.notify_one();
 }
 
 void DigestWorker::Run() {
@@ -148,8 +169,10 @@ void DigestWorker::Run() {
   std::vector<unsigned char> piece;
   std::unique_lock lock(mutex_);
   for (;;) {
+    workerAsleep_ = true;
     workQueued_.wait(lock,
                      [this, &fileJob] { return stopping_ || !full_.empty() || !files_.empty() || fileJob; });
+    workerAsleep_ = false;
     if (stopping_) return;
     if (!full_.empty()) {
       Buffer buffer = std::move(full_.front());
@@ -171,8 +194,7 @@ void DigestWorker::Run() {
       free_.push_back(std::move(buffer));
       for (auto& [ticket, digest] : made) results_[ticket] = std::move(digest);
       made.clear();
-      bufferFree_.notify_one();
-      resultMade_.notify_all();
+      WakeFeederLocked();
       continue;
     }
     // A file, one piece at a time: content queued meanwhile goes first.
@@ -191,6 +213,6 @@ void DigestWorker::Run() {
     results_[fileJob->ticket] = std::move(digest);
     fileJob.reset();
     file.reset();
-    resultMade_.notify_all();
+    WakeFeederLocked();
   }
 }

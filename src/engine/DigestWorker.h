@@ -51,6 +51,10 @@ class DigestWorker {
   static constexpr std::size_t kBufferBytes = std::size_t{128} << 10;
   static constexpr std::size_t kBuffers = 8;
   static constexpr std::size_t kFilePiece = std::size_t{256} << 10;
+  // A sleeping worker is woken once this many buffers wait for it (or when
+  // the feeding thread has to wait), not for each buffer: every wake-up costs
+  // both threads a system call and a switch.
+  static constexpr std::size_t kWakeAfter = kBuffers / 2;
 
   // A run of one ticket's bytes within a buffer; `last` ends its content.
   struct Segment {
@@ -73,6 +77,10 @@ class DigestWorker {
   // Hands the buffer being filled to the worker (if it holds anything).
   void Submit();
   Segment& CurrentSegment();
+  // Wakes the worker if it sleeps while buffers wait for it; under mutex_.
+  void WakeForBuffersLocked();
+  // Wakes the feeding thread if what it waits for is there; under mutex_.
+  void WakeFeederLocked();
 
   std::mutex mutex_;
   std::condition_variable workQueued_;
@@ -84,6 +92,9 @@ class DigestWorker {
   std::unordered_map<Ticket, std::optional<QString>> results_;
   std::size_t buffersMade_ = 0;
   bool stopping_ = false;
+  bool workerAsleep_ = false;
+  bool feederWaits_ = false;  // for a free buffer
+  Ticket awaited_ = 0;        // the result the feeding thread waits for
 
   // The feeding thread's own.
   std::optional<Buffer> filling_;

@@ -165,11 +165,8 @@ void RunManifest::ForgetPending() {
 }
 
 void RunManifest::PassedOver(NOTEID sourceId, const QString& reason, const QString& folder) {
-  Write({{QStringLiteral("record"), QStringLiteral("passed")},
-         {QStringLiteral("noteId"), Id(sourceId)},
-         {QStringLiteral("output"), output_},
-         {QStringLiteral("folder"), folder},
-         {QStringLiteral("reason"), reason}});
+  if (!file_.isOpen()) return;
+  Write(records_.Passed(output_, sourceId, folder, reason));
 }
 
 void RunManifest::Oversized(NOTEID sourceId) {
@@ -184,13 +181,8 @@ void RunManifest::Saved(std::span<const CommitLedger::Copy> copies) {
     const auto found = pending_.find(copy.newId);
     if (found == pending_.end()) continue;
     const PendingCopy& pending = found->second;
-    Write({{QStringLiteral("record"), QStringLiteral("document")},
-           {QStringLiteral("noteId"), Id(pending.sourceId)},
-           {QStringLiteral("unid"), pending.unid},
-           {QStringLiteral("sha256"), TakeDigest(pending)},
-           {QStringLiteral("output"), output_},
-           {QStringLiteral("outputNoteId"), Id(copy.newId)},
-           {QStringLiteral("folder"), pending.folder}});
+    Write(records_.Document(output_, pending.sourceId, pending.unid, TakeDigest(pending), copy.newId,
+                            pending.folder));
     pending_.erase(found);
   }
   WriteClosings(false);

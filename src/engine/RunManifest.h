@@ -16,6 +16,7 @@
 
 #include "engine/CommitLedger.h"
 #include "engine/DigestWorker.h"
+#include "engine/DocumentRecords.h"
 #include "store/LNStatus.h"
 
 class RunManifest : public CommitLedger::Observer {
@@ -118,4 +119,5 @@ class RunManifest : public CommitLedger::Observer {
   std::optional<Closing> committed_;  // OutputCommitted's, until OutputClosed
   std::unique_ptr<DigestWorker> digests_;  // while the manifest is open
   std::optional<bool> endedStopped_;
+  DocumentRecords records_;
 };

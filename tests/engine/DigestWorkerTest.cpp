@@ -58,6 +58,7 @@ constexpr ContentCase kContents[] = {
     {"one byte", 1, 1},
     {"byte by byte across a buffer's end", 128 * kKiB + 3, 1},
     {"exactly one buffer", 128 * kKiB, 128 * kKiB},
+    {"fewer full buffers than wake a sleeping worker", 3 * 128 * kKiB + 5, 64 * kKiB},
     {"one byte over a buffer, at once", 128 * kKiB + 1, 128 * kKiB + 1},
     {"more than every buffer together, odd pieces", 2 * 1024 * kKiB + 77, 4097},
 };
