@@ -3,9 +3,11 @@
 void WorkerThread::Start(std::function<void()> work) {
   Join();
   busy_ = true;
+  ++busyCount_;
   thread_ = std::thread([this, work = std::move(work)] {
     work();
     busy_ = false;
+    --busyCount_;
   });
 }
 

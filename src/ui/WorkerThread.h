@@ -20,8 +20,12 @@ class WorkerThread {
   // True from Start until the work has returned. A page asks before starting
   // again: joining a worker that still waits on the UI thread would hang.
   bool Busy() const { return busy_.load(); }
+  // True while the work of any page's worker has not returned: a run is over
+  // only once its worker has gone, after its closing message too.
+  static bool AnyBusy() { return busyCount_.load() != 0; }
 
  private:
   std::thread thread_;
   std::atomic<bool> busy_{false};
+  static inline std::atomic<int> busyCount_{0};
 };

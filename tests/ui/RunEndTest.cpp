@@ -21,6 +21,7 @@
 #include "ui/OptionDlg.h"
 #include "ui/RunSummaryDlg.h"
 #include "ui/SplitRunView.h"
+#include "ui/WorkerThread.h"
 
 namespace {
 
@@ -39,7 +40,9 @@ class RunEndTest : public SplitPageFixture {
   bool PressSplitAndWait(WizardPage* page) {
     const std::size_t before = seam_.Messages().size();
     Click(page, 1001);
-    return WaitUntil([&] { return app_->m_running.load() == 0 && seam_.Messages().size() > before; });
+    return WaitUntil([&] {
+      return app_->m_running.load() == 0 && !WorkerThread::AnyBusy() && seam_.Messages().size() > before;
+    });
   }
   // "Database_Inbox14-12-2026-9-5-3.nsf" -> "Database_Inbox".
   static QString WithoutStamp(const QString& fileName) {

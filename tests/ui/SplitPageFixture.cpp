@@ -10,6 +10,7 @@
 #include "store/StoreWriter.h"
 #include "ui/LogListView.h"
 #include "ui/OptionDlg.h"
+#include "ui/WorkerThread.h"
 
 SplitPageFixture::SplitPageFixture() {
   qputenv("XDG_DATA_HOME", PathOf(QStringLiteral("xdg")).toUtf8());
@@ -64,8 +65,9 @@ bool SplitPageFixture::SplitAndWait(WizardPage* page) {
   seam_.SetNextDirectory(OutputDir());
   Click(page, 1000);
   Click(page, 1001);
+  // The worker has returned too: a page refuses a new run while it winds down.
   const auto ended = [this] {
-    return app_->m_running.load() == 0 && !seam_.Messages().empty() &&
+    return app_->m_running.load() == 0 && !WorkerThread::AnyBusy() && !seam_.Messages().empty() &&
            seam_.Messages().back().text ==
                QStringLiteral("Splitting process for selected file has been done successfully.");
   };
