@@ -47,6 +47,12 @@ TEST_F(SplitCliTest, FoldersModeCopiesEveryReadableMailOnceAndLeavesTheSourceAlo
   EXPECT_GT(Count(report, "errors"), 0);
   EXPECT_TRUE(QFile::exists(report.value(QStringLiteral("log")).toString()));
 
+  // The text report says how the run ended once, then what it made.
+  const QString text =
+      QString::fromUtf8(Split({QStringLiteral("--mode"), QStringLiteral("folders"), Demo(), Out()}).out);
+  EXPECT_EQ(text.count(QStringLiteral("has been done, but")), 1) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("Result: finished, but not everything was saved (exit code 9)")));
+
   ASSERT_TRUE(source.open(QIODevice::ReadOnly));
   EXPECT_TRUE(source.readAll() == before) << "the source must stay byte-identical";
 }

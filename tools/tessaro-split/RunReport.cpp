@@ -108,7 +108,10 @@ QJsonObject RunReport::Json() const {
 
 QString RunReport::Text() const {
   QStringList lines = rows;
-  lines += messages;
+  // The closing message is also the log list's last row: said once.
+  for (const QString& message : messages) {
+    if (lines.isEmpty() || lines.back() != message) lines << message;
+  }
   lines << QStringLiteral("Databases made (%1):").arg(outputs.size());
   for (const Output& output : outputs) {
     lines << (output.documents < 0
