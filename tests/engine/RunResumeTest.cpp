@@ -12,6 +12,24 @@
 
 namespace {
 
+// A document record: source note `noteId`, saved as note `noteId` + 90 of `output`.
+QString DocumentRecord(const char* output, int noteId) {
+  return QStringLiteral(R"({"record":"document","noteId":%1,"outputNoteId":%2,"output":"%3","folder":"f"})")
+      .arg(noteId)
+      .arg(noteId + 90)
+      .arg(QLatin1String(output));
+}
+
+// A manifest of a run record and `records`, written to `path` and read back.
+std::optional<ManifestContents> WrittenAndReadBack(const QString& path, const QStringList& records) {
+  const QString run = QStringLiteral(R"({"record":"run","format":1,"stamp":"s","source":{},"options":{}})");
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return std::nullopt;
+  file.write((QStringList{run} + records).join(QLatin1Char('\n')).toUtf8() + '\n');
+  file.close();
+  return ReadManifest(path);
+}
+
 ManifestOutput Output(const char* path, std::vector<std::pair<NOTEID, NOTEID>> saved, bool removed = false,
                       bool holdsOversized = false) {
   ManifestOutput output;
@@ -87,13 +105,6 @@ TEST(RunResumeTest, APartHoldsUnreachedCopiesUntilTheWalkHasMetEachOne) {
 // whether a file of the run must lie under its name, and the resumed run goes
 // on into the outputs the interrupted run may have made, in order.
 TEST(RunResumeTest, OutputsNamedBeforeTheyAreMadeAreToldFromOnesMadeAndOnesNeverMade) {
-  const char* const run = R"({"record":"run","format":1,"stamp":"s","source":{},"options":{}})";
-  const auto document = [](const char* output, int noteId) {
-    return QStringLiteral(R"({"record":"document","noteId":%1,"outputNoteId":%2,"output":"%3","folder":"f"})")
-        .arg(noteId)
-        .arg(noteId + 90)
-        .arg(QLatin1String(output));
-  };
   const auto output = [](const char* path) {
     return QStringLiteral(R"({"record":"output","path":"%1"})").arg(QLatin1String(path));
   };
@@ -121,19 +132,19 @@ TEST(RunResumeTest, OutputsNamedBeforeTheyAreMadeAreToldFromOnesMadeAndOnesNever
        {{"a.nsf", false, true, false}},
        {{"a.nsf", true}}},
       {"killed after naming the second part",
-       {output("a.nsf"), document("a.nsf", 10), output("b.nsf")},
+       {output("a.nsf"), DocumentRecord("a.nsf", 10), output("b.nsf")},
        {{"a.nsf", true, false, false}, {"b.nsf", false, true, false}},
        {{"a.nsf", false}, {"b.nsf", true}}},
       {"a name taken by another run, the next one made",
-       {output("a.nsf"), notMadeA, output("b.nsf"), document("b.nsf", 10), end},
+       {output("a.nsf"), notMadeA, output("b.nsf"), DocumentRecord("b.nsf", 10), end},
        {{"a.nsf", false, false, true}, {"b.nsf", true, false, false}},
        {{"b.nsf", false}}},
       {"a name not made, made later by a resumed run",
-       {output("a.nsf"), notMadeA, resumed, output("a.nsf"), document("a.nsf", 10)},
+       {output("a.nsf"), notMadeA, resumed, output("a.nsf"), DocumentRecord("a.nsf", 10)},
        {{"a.nsf", true, false, false}},
        {{"a.nsf", false}}},
       {"closed holding nothing",
-       {output("a.nsf"), closedA, output("b.nsf"), document("b.nsf", 10)},
+       {output("a.nsf"), closedA, output("b.nsf"), DocumentRecord("b.nsf", 10)},
        {{"a.nsf", true, false, false}, {"b.nsf", true, false, false}},
        {{"a.nsf", false}, {"b.nsf", false}}},
       {"stopped holding nothing, and removed",
@@ -145,11 +156,7 @@ TEST(RunResumeTest, OutputsNamedBeforeTheyAreMadeAreToldFromOnesMadeAndOnesNever
     SCOPED_TRACE(c.name);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("m.jsonl"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write((QStringList{QLatin1String(run)} + c.records).join(QLatin1Char('\n')).toUtf8() + '\n');
-    file.close();
-    const std::optional<ManifestContents> contents = ReadManifest(path);
+    const std::optional<ManifestContents> contents = WrittenAndReadBack(path, c.records);
     ASSERT_TRUE(contents);
     EXPECT_TRUE(contents->faults.isEmpty()) << contents->faults.join(QLatin1Char(' ')).toStdString();
     ASSERT_EQ(contents->outputs.size(), c.outputs.size());
@@ -178,18 +185,12 @@ TEST(RunResumeTest, OutputsNamedBeforeTheyAreMadeAreToldFromOnesMadeAndOnesNever
 // another range's database: each range finds its own, or is skipped again
 // for the reason recorded, or, never reached or left empty, makes one anew.
 TEST(RunResumeTest, OneDatabasePerRangeFindsEachRangesOutputByItsRange) {
-  const char* const run = R"({"record":"run","format":1,"stamp":"s","source":{},"options":{}})";
   const auto output = [](const char* path, int range) {
     return QStringLiteral(R"({"record":"output","path":"%1","range":%2})")
         .arg(QLatin1String(path))
         .arg(range);
   };
-  const auto document = [](const char* path, int noteId) {
-    return QStringLiteral(R"({"record":"document","noteId":%1,"outputNoteId":%2,"output":"%3","folder":"f"})")
-        .arg(noteId)
-        .arg(noteId + 90)
-        .arg(QLatin1String(path));
-  };
+
   const QString notMadeA = QStringLiteral(
       R"({"record":"notMade","path":"a.nsf","range":0,"reason":"a file named a.nsf exists already"})");
   const QString removedB =
@@ -211,28 +212,25 @@ TEST(RunResumeTest, OneDatabasePerRangeFindsEachRangesOutputByItsRange) {
   };
   const Case cases[] = {
       {"the first range's database not made, killed in the second range",
-       {output("a.nsf", 0), notMadeA, output("b.nsf", 1), document("b.nsf", 10)},
+       {output("a.nsf", 0), notMadeA, output("b.nsf", 1), DocumentRecord("b.nsf", 10)},
        {{nullptr, "a.nsf"}, {"b.nsf", nullptr, 1}, {nullptr, nullptr}}},
       {"the first not made, the second left empty by a stop and removed",
        {output("a.nsf", 0), notMadeA, output("b.nsf", 1), removedB, stopped},
        {{nullptr, "a.nsf"}, {nullptr, nullptr}, {nullptr, nullptr}}},
       {"resumed once, stopped again in the third range",
-       {output("a.nsf", 0), notMadeA, output("b.nsf", 1), document("b.nsf", 10), resumed, output("b.nsf", 1),
-        document("b.nsf", 20), output("c.nsf", 2), document("c.nsf", 30), stopped},
+       {output("a.nsf", 0), notMadeA, output("b.nsf", 1), DocumentRecord("b.nsf", 10), resumed,
+        output("b.nsf", 1), DocumentRecord("b.nsf", 20), output("c.nsf", 2), DocumentRecord("c.nsf", 30),
+        stopped},
        {{nullptr, "a.nsf"}, {"b.nsf", nullptr, 2}, {"c.nsf", nullptr, 1}, {nullptr, nullptr}}},
       {"every database made",
-       {output("a.nsf", 0), document("a.nsf", 10), output("b.nsf", 1)},
+       {output("a.nsf", 0), DocumentRecord("a.nsf", 10), output("b.nsf", 1)},
        {{"a.nsf", nullptr, 1}, {"b.nsf", nullptr}, {nullptr, nullptr}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("m.jsonl"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write((QStringList{QLatin1String(run)} + c.records).join(QLatin1Char('\n')).toUtf8() + '\n');
-    file.close();
-    const std::optional<ManifestContents> contents = ReadManifest(path);
+    const std::optional<ManifestContents> contents = WrittenAndReadBack(path, c.records);
     ASSERT_TRUE(contents);
     EXPECT_TRUE(contents->faults.isEmpty()) << contents->faults.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(contents->RangesNamed());

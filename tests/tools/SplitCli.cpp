@@ -93,3 +93,16 @@ std::set<QString> SplitCliTest::Unids(const QString& path, QString folder, bool 
   }
   return unids;
 }
+
+// The lines of a manifest, without the empty one after the last newline.
+QList<QByteArray> ManifestLines(const QString& manifest) {
+  QFile file(manifest);
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+  return file.readAll().trimmed().split('\n');
+}
+
+void WriteManifestLines(const QString& manifest, const QList<QByteArray>& lines) {
+  QFile file(manifest);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(lines.join('\n') + '\n');
+}

@@ -39,6 +39,11 @@ QString Stamp(const QDateTime& time);
 // run cannot make that database.
 void TakeNames(const QString& dir, const QString& prefix);
 
+// The lines of a manifest, without the empty one after the last newline; and
+// a manifest written back from its lines.
+QList<QByteArray> ManifestLines(const QString& manifest);
+void WriteManifestLines(const QString& manifest, const QList<QByteArray>& lines);
+
 class SplitCliTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite();

@@ -168,10 +168,7 @@ TEST_F(SplitManifestTest, EveryModesManifestHoldsAgainstItsOutputs) {
 
 // Changes the first document record's sha256 by `alter`.
 void AlterFirstDocumentHash(const QString& manifest, const std::function<QString(QString)>& alter) {
-  QFile file(manifest);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  QList<QByteArray> lines = file.readAll().split('\n');
-  file.close();
+  QList<QByteArray> lines = ManifestLines(manifest);
   const auto first = std::find_if(lines.begin(), lines.end(), [](const QByteArray& line) {
     return line.contains("\"record\":\"document\"");
   });
@@ -179,8 +176,7 @@ void AlterFirstDocumentHash(const QString& manifest, const std::function<QString
   QJsonObject record = QJsonDocument::fromJson(*first).object();
   record.insert(QStringLiteral("sha256"), alter(record.value(QStringLiteral("sha256")).toString()));
   *first = QJsonDocument(record).toJson(QJsonDocument::Compact);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  file.write(lines.join('\n'));
+  WriteManifestLines(manifest, lines);
 }
 
 TEST_F(SplitManifestTest, VerifyCatchesEveryKindOfTampering) {
@@ -216,10 +212,7 @@ TEST_F(SplitManifestTest, VerifyCatchesEveryKindOfTampering) {
        [](const QString&, const QString& output, const QString& manifest) {
          // The last document record, and its copy: the manifest and the output
          // agree, but the source document the run selected is gone from both.
-         QFile file(manifest);
-         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-         QList<QByteArray> lines = file.readAll().split('\n');
-         file.close();
+         QList<QByteArray> lines = ManifestLines(manifest);
          const auto last = std::find_if(lines.rbegin(), lines.rend(), [](const QByteArray& line) {
            return line.contains("\"record\":\"document\"");
          });
@@ -227,9 +220,7 @@ TEST_F(SplitManifestTest, VerifyCatchesEveryKindOfTampering) {
          const qint64 copy =
              QJsonDocument::fromJson(*last).object().value(QStringLiteral("outputNoteId")).toInteger();
          lines.erase(std::next(last).base());
-         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-         file.write(lines.join('\n'));
-         file.close();
+         WriteManifestLines(manifest, lines);
          Exec(output, QStringLiteral("DELETE FROM entry WHERE note = %1; DELETE FROM note WHERE id = %1;")
                           .arg(copy)
                           .toStdString());

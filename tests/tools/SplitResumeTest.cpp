@@ -268,10 +268,7 @@ TEST_F(SplitCliTest, CopiesCommittedWithoutTheirRecordsAreTakenAsMadeNotCopiedTw
   ExpectFinished(whole, "folders");
   const QString manifest = ManifestIn(out);
   const std::set<Filed> expected = FiledDocuments(manifest);
-  QFile file(manifest);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QList<QByteArray> lines = file.readAll().split('\n');
-  file.close();
+  const QList<QByteArray> lines = ManifestLines(manifest);
   // Records come at commits; keeping the first few leaves the rest of the
   // walk, the damaged documents among it, committed without records.
   qsizetype cut = 0;
@@ -280,9 +277,7 @@ TEST_F(SplitCliTest, CopiesCommittedWithoutTheirRecordsAreTakenAsMadeNotCopiedTw
   }
   --cut;
   ASSERT_GT(cut, 2) << "the run and output records stay";
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  file.write(lines.mid(0, cut).join('\n') + '\n');
-  file.close();
+  WriteManifestLines(manifest, lines.mid(0, cut));
   ASSERT_LT(FiledDocuments(manifest).size(), expected.size());
 
   const Result resumed = Split({QStringLiteral("--resume"), manifest, QStringLiteral("--json")});
@@ -292,19 +287,6 @@ TEST_F(SplitCliTest, CopiesCommittedWithoutTheirRecordsAreTakenAsMadeNotCopiedTw
   const Result verify = Split({QStringLiteral("--verify"), manifest});
   EXPECT_EQ(verify.exitCode, 0) << verify.out.toStdString();
   EXPECT_TRUE(FiledDocuments(manifest) == expected);
-}
-
-// The lines of a manifest, without the empty one after the last newline.
-QList<QByteArray> ManifestLines(const QString& manifest) {
-  QFile file(manifest);
-  EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-  return file.readAll().trimmed().split('\n');
-}
-
-void WriteManifestLines(const QString& manifest, const QList<QByteArray>& lines) {
-  QFile file(manifest);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  file.write(lines.join('\n') + '\n');
 }
 
 QStringList DifferenceKinds(const Result& verify) {
