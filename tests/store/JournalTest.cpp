@@ -144,6 +144,12 @@ TEST_F(JournalTest, OnlyAJournalOfTheFileInItsCurrentStateIsApplied) {
   ASSERT_FALSE(foreignJournal.empty());
 
   std::string zeroed(journal_.size(), '\0');
+  // A writer killed while journaling its first page: after the page number,
+  // or after the image with the checksum still to come. The file is at its
+  // last commit, since no page is written before its record is whole.
+  store_detail::JournalFacts facts;
+  ASSERT_EQ(store_detail::ParseJournal(journal_, &facts), store_detail::JournalVerdict::Applies);
+  const std::size_t firstRecord = 512;
   const struct {
     const char* name;
     std::string file;        // the bytes the journal is put beside
@@ -163,6 +169,10 @@ TEST_F(JournalTest, OnlyAJournalOfTheFileInItsCurrentStateIsApplied) {
       {"cut short inside its first page", killedBytes_, journal_.substr(0, 512 + 4 + 100),
        LNERR_JOURNAL_MISMATCH, "cut short", killedBytes_},
       {"zeroed", killedBytes_, zeroed, LNERR_JOURNAL_MISMATCH, "zeroed", killedBytes_},
+      {"killed after its first page number", lastCommit, journal_.substr(0, firstRecord + 4), LNNOERROR, "",
+       lastCommit},
+      {"killed before its first checksum", lastCommit, journal_.substr(0, firstRecord + 4 + facts.pageSize),
+       LNNOERROR, "", lastCommit},
   };
   int n = 0;
   for (const auto& c : cases) {

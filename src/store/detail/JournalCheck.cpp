@@ -64,9 +64,19 @@ JournalVerdict ParseJournal(std::string_view journal, JournalFacts* facts) {
   const std::uint64_t inFile = journal.size() > sectorSize ? (journal.size() - sectorSize) / recordBytes : 0;
   if (declared != kRecordsUnknown && declared > inFile) return JournalVerdict::CutShort;
   facts->records = static_cast<std::uint32_t>(declared == kRecordsUnknown ? inFile : declared);
-  if (facts->records == 0)
-    return journal.size() > sectorSize && declared != 0 ? JournalVerdict::CutShort
-                                                        : JournalVerdict::HoldsNothing;
+  if (facts->records == 0) {
+    // A writer killed while journaling its first page leaves that record
+    // unfinished: its page number alone, or the number and the image without
+    // the checksum (three writes). No page of the file is written before its
+    // record is whole, so such a journal holds nothing, as one with its header
+    // alone does. Any other length is a journal cut short by something else.
+    const std::size_t partial = journal.size() > sectorSize ? journal.size() - sectorSize : 0;
+    const bool killedMidRecord = declared == kRecordsUnknown &&
+                                 (partial == 4 || partial == 4 + facts->pageSize) &&
+                                 BigEndian32(journal, sectorSize) == 1;
+    return partial == 0 || declared == 0 || killedMidRecord ? JournalVerdict::HoldsNothing
+                                                            : JournalVerdict::CutShort;
+  }
   for (std::uint32_t i = 0; i < facts->records; ++i) {
     const std::string_view record = journal.substr(sectorSize + i * recordBytes, recordBytes);
     const std::string_view image = record.substr(4, facts->pageSize);
