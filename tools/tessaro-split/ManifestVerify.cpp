@@ -121,10 +121,14 @@ class Checker {
   static void AccountIn(const ManifestContents& contents, const ManifestOutput& output,
                         NoteIdSet& accounted) {
     for (const ManifestDocument& document : output.documents) accounted.insert(document.noteId);
+    // Texts are told by their numbers: the records are many, the texts few.
+    const qsizetype path = contents.texts.indexOf(output.path);
+    if (path < 0) return;
+    const qsizetype duplicate = contents.texts.indexOf(QStringLiteral("duplicate"));
+    const qsizetype unopened = contents.texts.indexOf(QStringLiteral("cannot be opened"));
     for (const ManifestPassed& passed : contents.passedOver) {
-      const QString& reason = contents.Text(passed.reason);
-      if (contents.Text(passed.output) == output.path && reason != QLatin1String("duplicate") &&
-          reason != QLatin1String("cannot be opened"))
+      const auto reason = static_cast<qsizetype>(passed.reason);
+      if (static_cast<qsizetype>(passed.output) == path && reason != duplicate && reason != unopened)
         accounted.insert(passed.noteId);
     }
   }
