@@ -183,7 +183,10 @@ class DisplayRun : public ::testing::Test {
       const QJsonObject box = WizardProcess::MessageBox(state);
       if (!box[QStringLiteral("text")].toString().startsWith(text)) return false;
       const QJsonArray place{box[QStringLiteral("geometry")], box[QStringLiteral("frame")]};
-      const bool resting = place == lastPlace && box[QStringLiteral("active")].toBool();
+      // A box the window manager has not framed yet reports an empty frame.
+      const QJsonArray frame = box[QStringLiteral("frame")].toArray();
+      const bool framed = frame.size() == 4 && frame[2].toInt() > 0 && frame[3].toInt() > 0;
+      const bool resting = framed && place == lastPlace && box[QStringLiteral("active")].toBool();
       lastPlace = place;
       return resting;
     });
